@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the main test build, then the sanitizer builds of the headless tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+
+cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/tests --parallel "$jobs"
+ctest --test-dir build/tests --output-on-failure --parallel "$jobs"
+
+# The framework is compiled into the same instrumented library, so its own threads report truly.
+for sanitizer in thread "address,undefined"; do
+    dir="build/sanitize-${sanitizer%%,*}"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIX_SANITIZE="$sanitizer"
+    cmake --build "$dir" --parallel "$jobs" --target TarvixSanitizedTests
+    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" -L sanitized
+done
