@@ -105,10 +105,7 @@ void KeyArt::drawSymbol (juce::Graphics& g, const Key& key, const KeyFinish& fin
             const auto bar = juce::Rectangle<float> (22.0f, 9.0f, 16.0f, 4.0f) + key.area.getPosition().toFloat();
 
             if (finish.lit)
-            {
-                g.setColour (finish.powerBar.withAlpha (0.35f));
-                g.fillRoundedRectangle (bar.expanded (1.5f), 2.5f);
-            }
+                juce::DropShadow (finish.powerBar.withAlpha (0.8f), 6, {}).drawForRectangle (g, bar.toNearestInt());
 
             g.setGradientFill (juce::ColourGradient::vertical (finish.powerBar.brighter (0.2f), bar.getY(),
                                                                finish.powerBar.darker (0.2f), bar.getBottom()));
