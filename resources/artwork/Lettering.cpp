@@ -61,15 +61,16 @@ juce::Path Lettering::smallCapitals (const juce::String& text, float capHeight, 
     return path;
 }
 
-juce::Path Lettering::fitted (juce::Path text, juce::Rectangle<float> box, float slant)
+juce::Path Lettering::fitted (juce::Path text, juce::Rectangle<float> box, float slant, Width width)
 {
     const auto bounds = text.getBounds();
-    const auto squeeze = juce::jmin (1.0f, box.getWidth() / (bounds.getWidth() + std::abs (slant) * box.getHeight()));
-    const auto width = bounds.getWidth() * squeeze;
+    const auto filling = (box.getWidth() - std::abs (slant) * box.getHeight()) / bounds.getWidth();
+    const auto scale = width == Width::theBox ? filling : juce::jmin (1.0f, filling);
+    const auto textWidth = bounds.getWidth() * scale;
 
     text.applyTransform (juce::AffineTransform::translation (-bounds.getX(), 0.0f)
-                             .scaled (squeeze, 1.0f)
+                             .scaled (scale, 1.0f)
                              .sheared (-slant, 0.0f)
-                             .translated (box.getCentreX() - (width + slant * box.getHeight()) * 0.5f, box.getBottom()));
+                             .translated (box.getCentreX() - (textWidth + slant * box.getHeight()) * 0.5f, box.getBottom()));
     return text;
 }

@@ -16,9 +16,12 @@ public:
     // Small capitals: capital letters capHeight tall, the others as capitals smallRatio as tall.
     juce::Path smallCapitals (const juce::String& text, float capHeight, float smallRatio, Weight weight) const;
 
+    enum class Width { atMostTheBox, theBox };
+
     // Centres text in box with its baseline on the box's bottom edge, narrowing it to fit the box's width
-    // and leaning it by slant (horizontal shift per pixel of height, positive leans right).
-    static juce::Path fitted (juce::Path text, juce::Rectangle<float> box, float slant = 0.0f);
+    // (or widening it to fill the box) and leaning it by slant (horizontal shift per pixel of height).
+    static juce::Path fitted (juce::Path text, juce::Rectangle<float> box, float slant = 0.0f,
+                              Width width = Width::atMostTheBox);
 
 private:
     juce::Font fontFor (float capHeight, Weight weight) const;

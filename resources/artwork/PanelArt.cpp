@@ -253,21 +253,15 @@ void PanelArt::drawSelector (juce::Graphics& g, float sidechainY, float inputY, 
 
 void PanelArt::drawMakerLogo (juce::Graphics& g) const
 {
-    juce::Path wave;
-    const auto left = 62.0f, right = 114.0f, middle = 116.5f;
-
-    for (auto x = left; x <= right; x += 0.5f)
-    {
-        const auto phase = (x - left) / (right - left);
-        const auto y = middle - 4.0f * std::sin (phase * juce::MathConstants<float>::twoPi * 3.0f) * (1.0f - phase * 0.7f);
-        if (x == left)
-            wave.startNewSubPath (x, y);
-        else
-            wave.lineTo (x, y);
-    }
+    // A row of level bars, mirrored about its middle like a waveform, over the maker's name.
+    constexpr std::array<float, 15> heights { 2, 4, 6, 8, 6, 4, 8, 10, 8, 4, 6, 8, 6, 4, 2 };
+    constexpr float barWidth = 2.0f, pitch = 3.0f, middle = 117.0f;
+    const auto left = 88.0f - (pitch * (float) heights.size() - 1.0f) * 0.5f;
 
     g.setColour (accentRed);
-    g.strokePath (wave, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+    for (size_t bar = 0; bar < heights.size(); ++bar)
+        g.fillRect (juce::Rectangle<float> (left + pitch * (float) bar, middle - heights[bar] * 0.5f, barWidth, heights[bar]));
 
     g.setColour (plateInk);
     g.fillPath (Lettering::fitted (lettering.outline ("VARNO-AUDIO", 8.0f, Lettering::Weight::bold), { 49.0f, 125.0f, 78.0f, 8.0f }));
@@ -277,7 +271,8 @@ void PanelArt::drawProductLogo (juce::Graphics& g) const
 {
     constexpr float slant = 0.2f;
     g.setColour (plateInk);
-    g.fillPath (Lettering::fitted (lettering.outline ("Tarvix", 20.0f, Lettering::Weight::bold), { 689.0f, 10.0f, 111.0f, 20.0f }, slant));
+    g.fillPath (Lettering::fitted (lettering.outline ("Tarvix", 20.0f, Lettering::Weight::bold), { 690.0f, 10.0f, 110.0f, 20.0f },
+                                   slant, Lettering::Width::theBox));
 
     g.setColour (accentRed);
     g.fillPath (parallelogram ({ 689.0f, 33.0f, 111.0f, 5.0f }, slant * 5.0f));
