@@ -69,8 +69,7 @@ void KeyArt::drawSymbol (juce::Graphics& g, const Key& key, const KeyFinish& fin
             constexpr float capHeight = 17.0f;
             const auto baseline = std::round (centre.y + capHeight * 0.5f);
             g.setColour (ink);
-            g.fillPath (Lettering::fitted (lettering.outline (key.letter, capHeight, Lettering::Weight::bold),
-                                           { centre.x - 20.0f, baseline - capHeight, 40.0f, capHeight }));
+            lettering.draw (g, key.letter, { centre.x - 20.0f, baseline - capHeight, 40.0f, capHeight });
             break;
         }
 

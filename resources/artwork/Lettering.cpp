@@ -21,51 +21,11 @@ juce::Path lineOfText (const juce::Font& font, const juce::String& text, float x
     glyphs.createPath (path);
     return path;
 }
-}
-
-Lettering::Lettering()
-    : regular (loadTypeface ("DejaVuSans.ttf")),
-      bold (loadTypeface ("DejaVuSans-Bold.ttf"))
-{
-    constexpr float probeHeight = 100.0f;
-    const auto capital = lineOfText (juce::Font (bold).withHeight (probeHeight), "H", 0.0f);
-    capHeightPerFontHeight = capital.getBounds().getHeight() / probeHeight;
-}
-
-juce::Font Lettering::fontFor (float capHeight, Weight weight) const
-{
-    return juce::Font (weight == Weight::bold ? bold : regular).withHeight (capHeight / capHeightPerFontHeight);
-}
-
-juce::Path Lettering::outline (const juce::String& text, float capHeight, Weight weight) const
-{
-    return lineOfText (fontFor (capHeight, weight), text, 0.0f);
-}
-
-juce::Path Lettering::smallCapitals (const juce::String& text, float capHeight, float smallRatio, Weight weight) const
-{
-    const auto large = fontFor (capHeight, weight);
-    const auto small = fontFor (capHeight * smallRatio, weight);
-    juce::Path path;
-    float x = 0.0f;
-
-    for (const auto character : text)
-    {
-        const auto isSmall = juce::CharacterFunctions::isLowerCase (character);
-        const auto& font = isSmall ? small : large;
-        const auto letter = juce::String::charToString (juce::CharacterFunctions::toUpperCase (character));
-        path.addPath (lineOfText (font, letter, x));
-        x += font.getStringWidthFloat (letter);
-    }
-
-    return path;
-}
-
-juce::Path Lettering::fitted (juce::Path text, juce::Rectangle<float> box, float slant, Width width)
+juce::Path fitted (juce::Path text, juce::Rectangle<float> box, float slant, Lettering::Width width)
 {
     const auto bounds = text.getBounds();
     const auto filling = (box.getWidth() - std::abs (slant) * box.getHeight()) / bounds.getWidth();
-    const auto scale = width == Width::theBox ? filling : juce::jmin (1.0f, filling);
+    const auto scale = width == Lettering::Width::theBox ? filling : juce::jmin (1.0f, filling);
     const auto textWidth = bounds.getWidth() * scale;
 
     text.applyTransform (juce::AffineTransform::translation (-bounds.getX(), 0.0f)
@@ -73,4 +33,42 @@ juce::Path Lettering::fitted (juce::Path text, juce::Rectangle<float> box, float
                              .sheared (-slant, 0.0f)
                              .translated (box.getCentreX() - (textWidth + slant * box.getHeight()) * 0.5f, box.getBottom()));
     return text;
+}
+} // namespace
+
+Lettering::Lettering() : typeface (loadTypeface ("DejaVuSans-Bold.ttf"))
+{
+    constexpr float probeHeight = 100.0f;
+    const auto capital = lineOfText (juce::Font (typeface).withHeight (probeHeight), "H", 0.0f);
+    capHeightPerFontHeight = capital.getBounds().getHeight() / probeHeight;
+}
+
+juce::Font Lettering::fontFor (float capHeight) const
+{
+    return juce::Font (typeface).withHeight (capHeight / capHeightPerFontHeight);
+}
+
+void Lettering::draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> capBox, float slant,
+                      Width width) const
+{
+    g.fillPath (fitted (lineOfText (fontFor (capBox.getHeight()), text, 0.0f), capBox, slant, width));
+}
+
+void Lettering::drawSmallCapitals (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> capBox,
+                                   float smallRatio) const
+{
+    const auto large = fontFor (capBox.getHeight());
+    const auto small = fontFor (capBox.getHeight() * smallRatio);
+    juce::Path path;
+    float x = 0.0f;
+
+    for (const auto character : text)
+    {
+        const auto& font = juce::CharacterFunctions::isLowerCase (character) ? small : large;
+        const auto letter = juce::String::charToString (juce::CharacterFunctions::toUpperCase (character));
+        path.addPath (lineOfText (font, letter, x));
+        x += font.getStringWidthFloat (letter);
+    }
+
+    g.fillPath (fitted (path, capBox, 0.0f, Width::atMostTheBox));
 }

@@ -2,30 +2,26 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// Turns text into outlines sized by cap height, so labels line up on whole pixels whatever the font's metrics.
+// The plate's lettering: bold sans-serif outlines sized by cap height, so labels sit on whole pixels.
 class Lettering
 {
 public:
-    enum class Weight { regular, bold };
+    enum class Width { atMostTheBox, theBox };
 
     Lettering();
 
-    // The text's outline with its baseline at y 0, starting at x 0, capitals capHeight pixels tall.
-    juce::Path outline (const juce::String& text, float capHeight, Weight weight) const;
+    // Fills text in the current colour, centred in capBox with its baseline on the box's bottom edge and
+    // capitals as tall as the box. The text is narrowed to fit the box's width (or widened to fill it) and
+    // leans by slant, the horizontal shift per pixel of height.
+    void draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> capBox, float slant = 0.0f,
+               Width width = Width::atMostTheBox) const;
 
-    // Small capitals: capital letters capHeight tall, the others as capitals smallRatio as tall.
-    juce::Path smallCapitals (const juce::String& text, float capHeight, float smallRatio, Weight weight) const;
-
-    enum class Width { atMostTheBox, theBox };
-
-    // Centres text in box with its baseline on the box's bottom edge, narrowing it to fit the box's width
-    // (or widening it to fill the box) and leaning it by slant (horizontal shift per pixel of height).
-    static juce::Path fitted (juce::Path text, juce::Rectangle<float> box, float slant = 0.0f,
-                              Width width = Width::atMostTheBox);
+    // The same for small capitals: capital letters as tall as the box, the others as capitals smallRatio as tall.
+    void drawSmallCapitals (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> capBox, float smallRatio) const;
 
 private:
-    juce::Font fontFor (float capHeight, Weight weight) const;
+    juce::Font fontFor (float capHeight) const;
 
-    juce::Typeface::Ptr regular, bold;
+    juce::Typeface::Ptr typeface;
     float capHeightPerFontHeight = 0.0f;
 };

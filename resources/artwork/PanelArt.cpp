@@ -21,9 +21,13 @@ const std::array<Key, 4> bankKeys { Key { { 326, 52, 54, 55 }, Key::Symbol::lett
                                     Key { { 451, 52, 54, 55 }, Key::Symbol::letter, "C" },
                                     Key { { 513, 52, 54, 55 }, Key::Symbol::letter, "D" } };
 
-KeyFinish litKey (juce::uint32 face, juce::uint32 rim)
+const juce::Colour darkRedRim { 0xff7e1f27 };
+const juce::Colour darkOliveRim { 0xff6a6434 };
+const juce::Colour greenRim { 0xff3b7a30 };
+
+KeyFinish litKey (juce::uint32 face, juce::Colour rim)
 {
-    return { juce::Colour (face), juce::Colour (rim), true };
+    return { juce::Colour (face), rim, true };
 }
 
 juce::Path parallelogram (juce::Rectangle<float> box, float lean)
@@ -60,32 +64,26 @@ void addGrain (juce::Image& image)
         }
     }
 }
-
-void drawLine (juce::Graphics& g, float x1, float y1, float x2, float y2, float thickness = 1.0f)
-{
-    g.drawLine (x1, y1, x2, y2, thickness);
-}
-}
+} // namespace
 
 std::vector<Lamp> PanelArt::lamps()
 {
-    const auto take = litKey (0xffe2a1a5, 0xff7e1f27);
-    const auto selected = litKey (0xffe2ddba, 0xff6a6434);
-    const std::array<juce::String, 4> names { "A", "B", "C", "D" };
+    const auto take = litKey (0xffe2a1a5, darkRedRim);
+    const auto selected = litKey (0xffe2ddba, darkOliveRim);
 
     std::vector<Lamp> result { { "powerLamp", powerSwitch,
                                  { unlitPowerSwitch.face, unlitPowerSwitch.rim, true, juce::Colour (0xfff93737) } } };
 
     for (size_t bank = 0; bank < bankKeys.size(); ++bank)
-        result.push_back ({ "bank" + names[bank] + "TakeLamp", bankKeys[bank], take });
+        result.push_back ({ "bank" + bankKeys[bank].letter + "TakeLamp", bankKeys[bank], take });
 
     for (size_t bank = 0; bank < bankKeys.size(); ++bank)
-        result.push_back ({ "bank" + names[bank] + "SelectedLamp", bankKeys[bank], selected });
+        result.push_back ({ "bank" + bankKeys[bank].letter + "SelectedLamp", bankKeys[bank], selected });
 
-    result.push_back ({ "flatKeyLamp", sidechainKey, litKey (0xffdaa2a7, 0xff7e1f27) });
-    result.push_back ({ "recordLamp", recordKey, litKey (0xffe2b2a7, 0xff7e1f27) });
-    result.push_back ({ "playLamp", playKey, litKey (0xffb7e2a6, 0xff3b7a30) });
-    result.push_back ({ "stopLamp", stopKey, litKey (0xffe1dfba, 0xff6a6434) });
+    result.push_back ({ "flatKeyLamp", sidechainKey, litKey (0xffdaa2a7, darkRedRim) });
+    result.push_back ({ "recordLamp", recordKey, litKey (0xffe2b2a7, darkRedRim) });
+    result.push_back ({ "playLamp", playKey, litKey (0xffb7e2a6, greenRim) });
+    result.push_back ({ "stopLamp", stopKey, litKey (0xffe1dfba, darkOliveRim) });
     return result;
 }
 
@@ -111,11 +109,11 @@ juce::Image PanelArt::drawPanel() const
     juce::Graphics g (image);
 
     g.setColour (plateInk.withAlpha (0.22f));
-    drawLine (g, 130.5f, 14.0f, 130.5f, 142.0f);
-    drawLine (g, 582.5f, 24.0f, 582.5f, 132.0f);
+    g.drawLine (130.5f, 14.0f, 130.5f, 142.0f);
+    g.drawLine (582.5f, 24.0f, 582.5f, 132.0f);
     g.setColour (juce::Colours::white.withAlpha (0.45f));
-    drawLine (g, 131.5f, 14.0f, 131.5f, 142.0f);
-    drawLine (g, 583.5f, 24.0f, 583.5f, 132.0f);
+    g.drawLine (131.5f, 14.0f, 131.5f, 142.0f);
+    g.drawLine (583.5f, 24.0f, 583.5f, 132.0f);
 
     drawLabel (g, "POWER", { 70.0f, 37.0f, 36.0f, 8.0f });
     drawKeyInWell (g, powerSwitch, unlitPowerSwitch);
@@ -130,10 +128,10 @@ juce::Image PanelArt::drawPanel() const
 
     drawLabel (g, "MEMORY BANK", { 409.0f, 37.0f, 74.0f, 8.0f });
     g.setColour (plateInk.withAlpha (0.7f));
-    drawLine (g, 328.0f, 40.5f, 403.0f, 40.5f);
-    drawLine (g, 489.0f, 40.5f, 565.0f, 40.5f);
-    drawLine (g, 328.5f, 40.0f, 328.5f, 46.0f);
-    drawLine (g, 564.5f, 40.0f, 564.5f, 46.0f);
+    g.drawLine (328.0f, 40.5f, 403.0f, 40.5f);
+    g.drawLine (489.0f, 40.5f, 565.0f, 40.5f);
+    g.drawLine (328.5f, 40.0f, 328.5f, 46.0f);
+    g.drawLine (564.5f, 40.0f, 564.5f, 46.0f);
 
     for (const auto& key : bankKeys)
         drawKeyInWell (g, key, unlitKey);
@@ -173,7 +171,7 @@ void PanelArt::drawPlate (juce::Graphics& g, juce::Rectangle<int> bounds) const
 void PanelArt::drawLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> capBox) const
 {
     g.setColour (plateInk);
-    g.fillPath (Lettering::fitted (lettering.outline (text, capBox.getHeight(), Lettering::Weight::bold), capBox));
+    lettering.draw (g, text, capBox);
 }
 
 void PanelArt::drawKeyInWell (juce::Graphics& g, const Key& key, const KeyFinish& finish) const
@@ -194,8 +192,7 @@ void PanelArt::drawSignalFlow (juce::Graphics& g) const
     const auto rightEdgeAt = [&] (float y) { return leftEdgeAt (y) + boxBounds.getWidth() - boxLean; };
 
     g.setColour (plateInk);
-    g.fillPath (Lettering::fitted (lettering.smallCapitals ("Four-Bank Memory Recorder", 6.0f, 0.8f, Lettering::Weight::bold),
-                                   { 186.0f, 13.0f, 136.0f, 6.0f }));
+    lettering.drawSmallCapitals (g, "Four-Bank Memory Recorder", { 186.0f, 13.0f, 136.0f, 6.0f }, 0.8f);
 
     struct Channel { juce::String side; float sidechainY, inputY; juce::Point<float> pivot; };
 
@@ -207,8 +204,8 @@ void PanelArt::drawSignalFlow (juce::Graphics& g) const
         drawSelector (g, channel.sidechainY, channel.inputY, channel.pivot);
 
         g.setColour (plateInk);
-        drawLine (g, channel.pivot.x, channel.pivot.y, leftEdgeAt (channel.pivot.y), channel.pivot.y);
-        drawLine (g, rightEdgeAt (channel.pivot.y), channel.pivot.y, 285.0f, channel.pivot.y);
+        g.drawLine (channel.pivot.x, channel.pivot.y, leftEdgeAt (channel.pivot.y), channel.pivot.y);
+        g.drawLine (rightEdgeAt (channel.pivot.y), channel.pivot.y, 285.0f, channel.pivot.y);
         drawTag (g, "OUTPUT " + channel.side, { 283.0f, channel.pivot.y - 5.5f, 39.0f, 11.0f });
     }
 
@@ -221,10 +218,8 @@ void PanelArt::drawSignalFlow (juce::Graphics& g) const
                   juce::PathStrokeType (0.8f));
 
     g.setColour (plateFace.brighter (0.2f));
-    g.fillPath (Lettering::fitted (lettering.outline ("TX-4", 13.0f, Lettering::Weight::bold),
-                                   { boxBounds.getX() + 6.0f, 51.0f, boxBounds.getWidth() - 10.0f, 13.0f }, 0.15f));
-    g.fillPath (Lettering::fitted (lettering.outline ("MEMORY", 5.0f, Lettering::Weight::bold),
-                                   { boxBounds.getX() + 6.0f, 68.0f, boxBounds.getWidth() - 14.0f, 5.0f }, 0.15f));
+    lettering.draw (g, "TX-4", { boxBounds.getX() + 6.0f, 51.0f, boxBounds.getWidth() - 10.0f, 13.0f }, 0.15f);
+    lettering.draw (g, "MEMORY", { boxBounds.getX() + 6.0f, 68.0f, boxBounds.getWidth() - 14.0f, 5.0f }, 0.15f);
 }
 
 void PanelArt::drawTag (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box) const
@@ -232,16 +227,15 @@ void PanelArt::drawTag (juce::Graphics& g, const juce::String& text, juce::Recta
     constexpr float lean = 3.0f;
     g.setColour (plateInk);
     g.strokePath (parallelogram (box.reduced (0.5f), lean), juce::PathStrokeType (1.0f));
-    g.fillPath (Lettering::fitted (lettering.outline (text, 5.0f, Lettering::Weight::bold),
-                                   { box.getX() + 4.0f, box.getCentreY() - 2.5f, box.getWidth() - 8.0f, 5.0f }, 0.25f));
+    lettering.draw (g, text, { box.getX() + 4.0f, box.getCentreY() - 2.5f, box.getWidth() - 8.0f, 5.0f }, 0.25f);
 }
 
 void PanelArt::drawSelector (juce::Graphics& g, float sidechainY, float inputY, juce::Point<float> pivot) const
 {
     constexpr float contactX = 189.0f, contactRadius = 2.2f;
     g.setColour (plateInk);
-    drawLine (g, 180.0f, sidechainY, contactX - contactRadius, sidechainY);
-    drawLine (g, 180.0f, inputY, contactX - contactRadius, inputY);
+    g.drawLine (180.0f, sidechainY, contactX - contactRadius, sidechainY);
+    g.drawLine (180.0f, inputY, contactX - contactRadius, inputY);
     g.fillEllipse (juce::Rectangle<float> (contactRadius * 2.0f, contactRadius * 2.0f).withCentre ({ contactX, sidechainY }));
     g.drawEllipse (juce::Rectangle<float> (contactRadius * 2.0f, contactRadius * 2.0f).withCentre ({ contactX, inputY }), 1.0f);
     g.fillEllipse (juce::Rectangle<float> (4.0f, 4.0f).withCentre (pivot));
@@ -264,15 +258,14 @@ void PanelArt::drawMakerLogo (juce::Graphics& g) const
         g.fillRect (juce::Rectangle<float> (left + pitch * (float) bar, middle - heights[bar] * 0.5f, barWidth, heights[bar]));
 
     g.setColour (plateInk);
-    g.fillPath (Lettering::fitted (lettering.outline ("VARNO-AUDIO", 8.0f, Lettering::Weight::bold), { 49.0f, 125.0f, 78.0f, 8.0f }));
+    lettering.draw (g, "VARNO-AUDIO", { 49.0f, 125.0f, 78.0f, 8.0f });
 }
 
 void PanelArt::drawProductLogo (juce::Graphics& g) const
 {
     constexpr float slant = 0.2f;
     g.setColour (plateInk);
-    g.fillPath (Lettering::fitted (lettering.outline ("Tarvix", 20.0f, Lettering::Weight::bold), { 690.0f, 10.0f, 110.0f, 20.0f },
-                                   slant, Lettering::Width::theBox));
+    lettering.draw (g, "Tarvix", { 690.0f, 10.0f, 110.0f, 20.0f }, slant, Lettering::Width::theBox);
 
     g.setColour (accentRed);
     g.fillPath (parallelogram ({ 689.0f, 33.0f, 111.0f, 5.0f }, slant * 5.0f));
