@@ -121,8 +121,8 @@ TEST_P (Lamp, ReplacesTheUnlitControlExactly)
     auto lit = unlit.createCopy();
     juce::Graphics (lit).drawImageAt (decode (GetParam()), 0, 0);
 
-    // Same outline and symbol, other colours. Lamps drawn one pixel off their control share at most three
-    // quarters of the outlines (half for the keys with symbols); lamps in place share well over 0.8.
+    // Same outline and symbol, other colours. The lamps in place share at least 0.84 of the outlines; drawn
+    // one pixel off their control they share at most 0.72 (the plain flat key), about 0.4 with a symbol.
     EXPECT_GT (sharedOutlines (unlit, lit), 0.8);
 }
 
