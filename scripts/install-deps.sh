@@ -6,6 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source        # the framework (7.0.5) with its CMake package and juceaide
     libgtest-dev libbenchmark-dev
+    openssl python3            # the tests' HTTPS stand-in of the maker's update script
     fonts-dejavu-core          # the lettering of the panel artwork (resources/artwork)
 )
 

@@ -155,7 +155,13 @@ INSTANTIATE_TEST_SUITE_P (DisplayLanguages, AboutDialogsInLanguage, testing::Com
                      LanguageCase { "fr-FR", &english },
                      LanguageCase { "JA-JP", &english },
                      LanguageCase { "", &english }),
-    testing::Bool()));
+    testing::Bool()),
+    [] (const auto& info)
+    {
+        const juce::String tag (std::get<0> (info.param).displayLanguage);
+        return (tag.isEmpty() ? juce::String ("NoLanguage") : tag.replaceCharacter ('-', '_'))
+                 .toStdString() + (std::get<1> (info.param) ? "_WithNotice" : "_WithoutNotice");
+    });
 
 TEST_F (AboutDialogsWithBrowserStandIn, OnlyTheFirstButtonOpensTheMakersSiteAndTheAboutBoxAlwaysFollows)
 {

@@ -139,3 +139,16 @@ TEST (UpdateCheck, CancellingCallsOffAWaitingRequestAtOnce)
     checkForNewVersion (newVersionAvailable, getUpdateCheckAddress (silentServer.getOrigin()), pendingRequests);
     EXPECT_EQ (silentServer.getReceived().size(), 1u);
 }
+
+// Run by update-check-over-https.sh, which serves the script over HTTPS and says whether the
+// server's certificate is trusted.
+TEST (UpdateCheckOverHttps, AnswersOnlyThroughATrustedCertificate)
+{
+    const auto origin = juce::SystemStats::getEnvironmentVariable ("TARVIX_TEST_HTTPS_ORIGIN", {});
+
+    if (origin.isEmpty())
+        GTEST_SKIP() << "needs the HTTPS server of update-check-over-https.sh";
+
+    const auto trusted = juce::SystemStats::getEnvironmentVariable ("TARVIX_TEST_HTTPS_TRUSTED", {}) == "1";
+    EXPECT_EQ (checkAgainst (origin.toStdString(), false), trusted);
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the HTTPS update check against a loopback server whose certificate a test authority signed:
+# first as the system is (the authority is unknown, so nothing may come of the answer), then in a
+# mount namespace of its own where the system's trusted certificates are that authority alone.
+set -euo pipefail
+
+tests=$1
+
+# Without the right to make a mount namespace the trusted half cannot run: CTest reports a skip.
+if ! unshare --mount --propagation private true 2>/dev/null; then
+    echo "no mount namespace may be made here" >&2
+    exit 77
+fi
+
+work=$(mktemp -d)
+server_pid=""
+
+cleanup() {
+    if [ -n "$server_pid" ]; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tarvix test authority" \
+    -keyout "$work/ca.key" -out "$work/ca.pem" 2>/dev/null
+openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" \
+    -keyout "$work/server.key" -out "$work/server.csr" 2>/dev/null
+printf 'subjectAltName=IP:127.0.0.1\n' > "$work/san.ext"
+openssl x509 -req -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" -CAcreateserial \
+    -days 2 -extfile "$work/san.ext" -out "$work/server.pem" 2>/dev/null
+
+mkfifo "$work/port"
+python3 "$(dirname "$0")/https_update_server.py" "$work/server.pem" "$work/server.key" > "$work/port" &
+server_pid=$!
+read -r port < "$work/port"
+
+export TARVIX_TEST_HTTPS_ORIGIN="https://127.0.0.1:$port"
+
+TARVIX_TEST_HTTPS_TRUSTED=0 "$tests" --gtest_filter='UpdateCheckOverHttps.*'
+
+mkdir "$work/trusted"
+cp "$work/ca.pem" "$work/trusted/ca-certificates.crt"
+TARVIX_TEST_HTTPS_TRUSTED=1 unshare --mount --propagation private sh -c \
+    'mount --bind "$1" /etc/ssl/certs && exec "$2" --gtest_filter="UpdateCheckOverHttps.*"' \
+    sh "$work/trusted" "$tests"
