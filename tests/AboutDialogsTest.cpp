@@ -1,5 +1,6 @@
 #include "AboutDialogs.h"
 #include "AlertAnswerer.h"
+#include "HostXErrorHandler.h"
 #include "WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,8 @@ void expectAboutBox (const ShownAlert& alert, const ExpectedTexts& texts)
 class AboutDialogsTest : public testing::Test
 {
 protected:
+    AboutDialogsTest() { installHostXErrorHandler(); }
+
     juce::ScopedJuceInitialiser_GUI framework;
 };
 

@@ -57,6 +57,9 @@ void AlertAnswerer::timerCallback()
     const auto answer = static_cast<int> (shown.size()) < answers.size() ? answers[(int) shown.size()] : escape;
     shown.push_back (seen);
 
+    if (whileShown != nullptr)
+        whileShown();
+
     const auto chosen = std::find_if (buttons.begin(), buttons.end(), [&] (auto* b) { return b->getButtonText() == answer; });
 
     if (answer == escape || chosen == buttons.end())

@@ -23,6 +23,9 @@ public:
 
     std::vector<ShownAlert> shown;
 
+    // Runs while an alert is up, after it has been recorded and before it is answered.
+    std::function<void()> whileShown;
+
     static const juce::String escape;
 
 private:
