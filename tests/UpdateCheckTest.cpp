@@ -140,15 +140,17 @@ TEST (UpdateCheck, CancellingCallsOffAWaitingRequestAtOnce)
     EXPECT_EQ (silentServer.getReceived().size(), 1u);
 }
 
-// Run by update-check-over-https.sh, which serves the script over HTTPS and says whether the
-// server's certificate is trusted.
+// Run by update-check-over-https.sh, which serves the script over HTTPS on the maker's host of a
+// build with tests and says whether the server's certificate is trusted.
 TEST (UpdateCheckOverHttps, AnswersOnlyThroughATrustedCertificate)
 {
-    const auto origin = juce::SystemStats::getEnvironmentVariable ("TARVIX_TEST_HTTPS_ORIGIN", {});
+    const auto trusted = juce::SystemStats::getEnvironmentVariable ("TARVIX_TEST_HTTPS_TRUSTED", {});
 
-    if (origin.isEmpty())
+    if (trusted.isEmpty())
         GTEST_SKIP() << "needs the HTTPS server of update-check-over-https.sh";
 
-    const auto trusted = juce::SystemStats::getEnvironmentVariable ("TARVIX_TEST_HTTPS_TRUSTED", {}) == "1";
-    EXPECT_EQ (checkAgainst (origin.toStdString(), false), trusted);
+    std::atomic<bool> newVersionAvailable { false };
+    PendingRequests pendingRequests;
+    checkForNewVersion (newVersionAvailable, getUpdateCheckAddress(), pendingRequests);
+    EXPECT_EQ (newVersionAvailable, trusted == "1");
 }

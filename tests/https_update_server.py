@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The maker's update script over HTTPS on loopback, for the tests: 202 for this version's query,
-404 for anything else. Prints its port, then serves until it is stopped."""
+"""The maker's update script over HTTPS on the loopback port given, for the tests: 202 for this
+version's query, 404 for anything else. Says "ready" once it listens, then serves until stopped."""
 import http.server
 import ssl
 import sys
@@ -16,10 +16,10 @@ class UpdateScript(http.server.BaseHTTPRequestHandler):
         pass
 
 
-certificate, key = sys.argv[1:3]
-server = http.server.HTTPServer(("127.0.0.1", 0), UpdateScript)
+port, certificate, key = sys.argv[1:4]
+server = http.server.HTTPServer(("127.0.0.1", int(port)), UpdateScript)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(certificate, key)
 server.socket = context.wrap_socket(server.socket, server_side=True)
-print(server.server_address[1], flush=True)
+print("ready", flush=True)
 server.serve_forever()

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs the HTTPS update check against a loopback server whose certificate a test authority signed:
+# Serves the maker's update script over HTTPS on the loopback host of a build with tests, with a
+# certificate that a test authority signed, and runs the HTTPS tests of the given test programs:
 # first as the system is (the authority is unknown, so nothing may come of the answer), then in a
-# mount namespace of its own where the system's trusted certificates are that authority alone.
+# mount namespace of their own where the system's trusted certificates are that authority alone.
 set -euo pipefail
 
-tests=$1
+maker_port=$1
+shift
 
 # Without the right to make a mount namespace the trusted half cannot run: CTest reports a skip.
 if ! unshare --mount --propagation private true 2>/dev/null; then
@@ -32,17 +34,18 @@ printf 'subjectAltName=IP:127.0.0.1\n' > "$work/san.ext"
 openssl x509 -req -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" -CAcreateserial \
     -days 2 -extfile "$work/san.ext" -out "$work/server.pem" 2>/dev/null
 
-mkfifo "$work/port"
-python3 "$(dirname "$0")/https_update_server.py" "$work/server.pem" "$work/server.key" > "$work/port" &
+mkfifo "$work/ready"
+python3 "$(dirname "$0")/https_update_server.py" "$maker_port" "$work/server.pem" "$work/server.key" \
+    > "$work/ready" &
 server_pid=$!
-read -r port < "$work/port"
-
-export TARVIX_TEST_HTTPS_ORIGIN="https://127.0.0.1:$port"
-
-TARVIX_TEST_HTTPS_TRUSTED=0 "$tests" --gtest_filter='UpdateCheckOverHttps.*'
+read -r _ < "$work/ready"
 
 mkdir "$work/trusted"
 cp "$work/ca.pem" "$work/trusted/ca-certificates.crt"
-TARVIX_TEST_HTTPS_TRUSTED=1 unshare --mount --propagation private sh -c \
-    'mount --bind "$1" /etc/ssl/certs && exec "$2" --gtest_filter="UpdateCheckOverHttps.*"' \
-    sh "$work/trusted" "$tests"
+
+for tests in "$@"; do
+    TARVIX_TEST_HTTPS_TRUSTED=0 "$tests" --gtest_filter='*OverHttps*'
+    TARVIX_TEST_HTTPS_TRUSTED=1 unshare --mount --propagation private sh -c \
+        'mount --bind "$1" /etc/ssl/certs && exec "$2" --gtest_filter="*OverHttps*"' \
+        sh "$work/trusted" "$tests"
+done
