@@ -10,6 +10,7 @@ packages=(
     ardour                     # headless VST3 and VST 2.4 scanners of a third-party host, for the tests
     dragonfly-reverb-vst       # another maker's VST 2.4 plug-ins, to cross-check the test host
     binutils-mingw-w64-x86-64  # windres: the tests compile the Windows resource script
+    fonts-dejavu-core          # the lettering of the panel artwork (resources/artwork)
 )
 
 missing=()

@@ -131,7 +131,12 @@ TEST (Vst2Plugin, PassesTheMainInputThroughWhileBypassed)
     ASSERT_EQ (host.canDo ("bypass"), 1);
     host.start (48000.0, blockSize, false);
 
+    // fst-dev does not know this opcode's number and gives it a placeholder, which the plug-in
+    // and this host share; a host built on other headers sends a number the plug-in ignores.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     EXPECT_EQ (host.dispatch (effSetBypass, 0, 1), 1);
+#pragma GCC diagnostic pop
     expectMainInputPassesThrough<float> (host, true);
 }
 
