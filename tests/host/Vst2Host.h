@@ -50,8 +50,7 @@ private:
     int blockSize = 512;
     int timeInfoRequests = 0;
 
-    // Host-side structures are allocated at the full size that hosts give them, larger than the
-    // interface headers declare, so a plug-in that writes the whole structure stays in bounds.
+    // Larger than fst-dev declares it: a plug-in built on other headers may read further.
     union
     {
         VstTimeInfo info;
