@@ -2,7 +2,24 @@
 
 #include <system_error>
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <curl/curl.h>
+ #include <dlfcn.h>
+#endif
+
 JUCE_IMPLEMENT_SINGLETON (UpdateCheckThreads)
+
+UpdateCheckThreads::UpdateCheckThreads()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    // A request called off while it resolves a host name leaves libcurl's resolver thread to finish
+    // on its own, so libcurl stays loaded even after this module has been unloaded.
+    Dl_info httpClient;
+
+    if (dladdr (reinterpret_cast<void*> (&curl_easy_init), &httpClient) != 0)
+        dlopen (httpClient.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+   #endif
+}
 
 void UpdateCheckThreads::start (std::shared_ptr<std::atomic<bool>> newVersionAvailable,
                                 const juce::String& address)

@@ -31,7 +31,7 @@ private:
         std::atomic<bool> finished { false };
     };
 
-    UpdateCheckThreads() = default;
+    UpdateCheckThreads();
     ~UpdateCheckThreads() override;
 
     void startCheck (std::shared_ptr<std::atomic<bool>> newVersionAvailable, const juce::String& address);
