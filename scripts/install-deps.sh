@@ -6,6 +6,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source        # the framework (7.0.5) with its CMake package and juceaide
     libgtest-dev libbenchmark-dev
+    # The editor tests run in real windows on a virtual display, and look at it through screenshots.
+    xvfb xauth x11-utils xdotool imagemagick
 )
 
 missing=()
