@@ -46,6 +46,10 @@ TEST (NotificationLookAndFeel, DrawsARedDiscWithAWhiteMark)
                                         Expected { 0, 0, none }, Expected { 23, 23, none }, Expected { 0, 23, none },
                                         Expected { 25, 12, none }, Expected { 12, 25, none }, Expected { 29, 29, none } })
         EXPECT_EQ (drawn.getPixelAt (x, y).getARGB(), colour.getARGB()) << x << ", " << y;
+
+    // The disc's edge pixels, mostly covered by a diameter of 24.
+    for (const auto& [x, y] : { std::pair { 0, 12 }, { 23, 12 }, { 12, 0 }, { 12, 23 }, { 0, 11 }, { 23, 11 }, { 11, 0 }, { 11, 23 } })
+        EXPECT_GT (drawn.getPixelAt (x, y).getAlpha(), 128) << x << ", " << y;
 }
 
 TEST (NotificationLookAndFeel, IgnoresTheImageItsPlaceAndTheButton)
