@@ -3,7 +3,6 @@
 EditorTest::EditorTest()
     : mouseTime (juce::Time::currentTimeMillis())
 {
-    processor.setPlayHead (&playHead);
     reopenEditor();
 }
 
@@ -28,17 +27,9 @@ EditorTest::~EditorTest()
 
 void EditorTest::processBlock (bool hostPlaying, int64_t timeInSamples)
 {
-    playHead.playing = hostPlaying;
-    playHead.timeInSamples = timeInSamples;
-
-    constexpr int frames = 16;
-    juce::AudioBuffer<double> block (processor.getTotalNumInputChannels(), frames);
-
-    for (int channel = 0; channel < block.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::fill (block.getWritePointer (channel), 0.25 * (channel + 1), frames);
-
-    juce::MidiBuffer midi;
-    processor.processBlock (block, midi);
+    rig.playHead.playing = hostPlaying;
+    rig.playHead.time = timeInSamples;
+    rig.runBlock (16);
 }
 
 void EditorTest::recordTake()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProcessorRig.h"
 #include "TarvixAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
@@ -33,21 +34,6 @@ struct TarvixAudioProcessorEditorInspector
 
 using ButtonOf = juce::ImageButton& (TarvixAudioProcessorEditorInspector::*)();
 
-// A host transport that the test sets by hand.
-struct FakePlayHead : public juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo position;
-        position.setIsPlaying (playing);
-        position.setTimeInSamples (timeInSamples);
-        return position;
-    }
-
-    bool playing = false;
-    int64_t timeInSamples = 0;
-};
-
 // A processor with its editor opened as the host opens it, in a window of its own on the display.
 class EditorTest : public testing::Test
 {
@@ -60,7 +46,7 @@ public:
     // Closes the editor and opens a new one on the same processor, as the host does.
     void reopenEditor();
 
-    // One audio block of the host: its transport as given, a constant signal on every input.
+    // One short audio block of the host, with its transport as given.
     void processBlock (bool hostPlaying, int64_t timeInSamples);
     // Records a short take into the selected bank, as RECORD, the host's play and STOP would.
     void recordTake();
@@ -80,8 +66,8 @@ public:
     // Runs the message loop, so the editor's timer, redraws and painting happen as in a host.
     static void runMessageLoop (int milliseconds);
 
-    TarvixAudioProcessor processor;
-    FakePlayHead playHead;
+    ProcessorRig rig;
+    TarvixAudioProcessor& processor { rig.processor };
     std::unique_ptr<TarvixAudioProcessorEditor> editorInWindow;
     std::unique_ptr<TarvixAudioProcessorEditorInspector> inspect;
 

@@ -97,9 +97,10 @@ TEST_F (EditorTest, LampsDifferFromTheUnlitKeysTheyCover)
 
     for (int bank = 0; bank < 4; ++bank)
     {
-        auto selectedOverTake = Lamps::take (bank).image.createCopy();
-        juce::Graphics (selectedOverTake).drawImageAt (Lamps::selected (bank).image, 0, 0);
-        EXPECT_NE (selectedOverTake.getPixelAt (27, 27), Lamps::take (bank).image.getPixelAt (27, 27)) << bank;
+        const auto take = Lamps::take (bank);
+        auto takeOverPicture = panelPicture().createCopy();
+        juce::Graphics (takeOverPicture).drawImageAt (take.image, take.position.x, take.position.y);
+        EXPECT_FALSE (showsLamp (takeOverPicture, Lamps::selected (bank))) << bank;
     }
 }
 

@@ -72,9 +72,15 @@ bool showsPicture (const juce::Image& frame, juce::Rectangle<int> area)
     const auto picture = panelPicture();
 
     for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (frame.getPixelAt (x, y) != picture.getPixelAt (x, y))
+        {
+            const auto pixel = picture.getPixelAt (x, y);
+
+            if (pixel.isOpaque() && frame.getPixelAt (x, y) != pixel)
                 return false;
+        }
+    }
 
     return true;
 }

@@ -34,7 +34,8 @@ std::vector<Lamp> everyPlace();
 // Every opaque pixel of the lamp is in the frame unchanged (its soft edge blends with the picture).
 bool showsLamp (const juce::Image& frame, const Lamp&);
 
-// The frame shows the panel picture unchanged over the whole area.
+// The frame shows the panel picture unchanged over the whole area. The picture's soft outer edge is
+// left out: each redraw blends it over the one before.
 bool showsPicture (const juce::Image& frame, juce::Rectangle<int> area);
 
 // Writes an image where a person can look at it after the test run.
