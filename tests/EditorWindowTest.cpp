@@ -2,6 +2,8 @@
 #include "PanelPictures.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace
 {
@@ -13,10 +15,27 @@ struct TypefaceCase
 
 void PrintTo (const TypefaceCase& typefaceCase, std::ostream* os) { *os << typefaceCase.locale; }
 
+std::optional<std::string> environmentVariable (const char* name)
+{
+    if (const auto* value = std::getenv (name))
+        return value;
+
+    return std::nullopt;
+}
+
 class TypefaceByDisplayLanguage : public testing::TestWithParam<TypefaceCase>
 {
 protected:
-    ~TypefaceByDisplayLanguage() override { unsetenv ("LC_ALL"); }
+    ~TypefaceByDisplayLanguage() override
+    {
+        if (originalLocale.has_value())
+            setenv ("LC_ALL", originalLocale->c_str(), 1);
+        else
+            unsetenv ("LC_ALL");
+    }
+
+private:
+    const std::optional<std::string> originalLocale = environmentVariable ("LC_ALL");
 };
 
 // The framework keeps the name to itself, and a typeface of a name that no installed font has comes
