@@ -23,10 +23,11 @@ std::optional<std::string> environmentVariable (const char* name)
     return std::nullopt;
 }
 
-class TypefaceByDisplayLanguage : public testing::TestWithParam<TypefaceCase>
+// Sets the locale for one test and puts it back afterwards.
+class LocaleTest : public testing::Test
 {
 protected:
-    ~TypefaceByDisplayLanguage() override
+    ~LocaleTest() override
     {
         if (originalLocale.has_value())
             setenv ("LC_ALL", originalLocale->c_str(), 1);
@@ -37,6 +38,16 @@ protected:
 private:
     const std::optional<std::string> originalLocale = environmentVariable ("LC_ALL");
 };
+
+class TypefaceByDisplayLanguage : public LocaleTest, public testing::WithParamInterface<TypefaceCase> {};
+
+void openAndCloseEditorIn (const char* locale)
+{
+    setenv ("LC_ALL", locale, 1);
+    TarvixAudioProcessor processor;
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    ASSERT_NE (dynamic_cast<TarvixAudioProcessorEditor*> (editor.get()), nullptr);
+}
 
 // The framework keeps the name to itself, and a typeface of a name that no installed font has comes
 // back nameless; an explicit instantiation may name a private member.
@@ -61,11 +72,7 @@ TEST_P (TypefaceByDisplayLanguage, IsSetForChineseAndJapaneseOnly)
 {
     // A name no editor sets, so that a change of any kind shows.
     juce::Desktop::getInstance().getDefaultLookAndFeel().setDefaultSansSerifTypefaceName ("Tarvix Test Sans");
-    setenv ("LC_ALL", GetParam().locale, 1);
-
-    TarvixAudioProcessor processor;
-    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    ASSERT_NE (dynamic_cast<TarvixAudioProcessorEditor*> (editor.get()), nullptr);
+    openAndCloseEditorIn (GetParam().locale);
 
     EXPECT_EQ (defaultSansSerifTypeface(), juce::String (GetParam().expectedTypeface));
 }
@@ -77,6 +84,16 @@ INSTANTIATE_TEST_SUITE_P (Locales, TypefaceByDisplayLanguage, testing::Values (
     TypefaceCase { "en_US.UTF-8", "Tarvix Test Sans" },
     TypefaceCase { "ko_KR.UTF-8", "Tarvix Test Sans" },
     TypefaceCase { "ZH_CN.UTF-8", "Tarvix Test Sans" }));
+
+TEST_F (LocaleTest, TypefaceStaysForLaterEditorsUntilOneSetsAnother)
+{
+    openAndCloseEditorIn ("ja_JP.UTF-8");
+    openAndCloseEditorIn ("en_US.UTF-8");
+    EXPECT_EQ (defaultSansSerifTypeface(), juce::String ("Meiryo UI"));
+
+    openAndCloseEditorIn ("zh_CN.UTF-8");
+    EXPECT_EQ (defaultSansSerifTypeface(), juce::String ("PingFang SC"));
+}
 
 TEST (EditorLifetime, OpeningAndClosingManyTimesLeavesNothingBehind)
 {
