@@ -1,6 +1,5 @@
 #include "AboutDialogs.h"
 #include "AlertAnswerer.h"
-#include "HostXErrorHandler.h"
 #include "WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -83,17 +82,8 @@ void expectAboutBox (const ShownAlert& alert, const ExpectedTexts& texts)
     EXPECT_EQ (alert.icon, juce::AlertWindow::NoIcon);
 }
 
-// Dialogs need the framework's message thread and a display; this test's thread is both.
-class AboutDialogsTest : public testing::Test
-{
-protected:
-    AboutDialogsTest() { installHostXErrorHandler(); }
-
-    juce::ScopedJuceInitialiser_GUI framework;
-};
-
 // The browser launcher that the framework runs is replaced by one that only notes the address.
-class AboutDialogsWithBrowserStandIn : public AboutDialogsTest
+class AboutDialogsWithBrowserStandIn : public testing::Test
 {
 protected:
     void SetUp() override
@@ -128,8 +118,7 @@ struct LanguageCase
     const ExpectedTexts* texts;
 };
 
-class AboutDialogsInLanguage : public AboutDialogsTest,
-                               public testing::WithParamInterface<std::tuple<LanguageCase, bool>> {};
+class AboutDialogsInLanguage : public testing::TestWithParam<std::tuple<LanguageCase, bool>> {};
 } // namespace
 
 TEST_P (AboutDialogsInLanguage, ShowTheNoticeOnlyWhenANewVersionExistsThenTheAboutBox)
