@@ -1,9 +1,6 @@
 #include "EditorFixture.h"
+#include "LocaleRestorer.h"
 #include "PanelPictures.h"
-
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 namespace
 {
@@ -15,28 +12,11 @@ struct TypefaceCase
 
 void PrintTo (const TypefaceCase& typefaceCase, std::ostream* os) { *os << typefaceCase.locale; }
 
-std::optional<std::string> environmentVariable (const char* name)
-{
-    if (const auto* value = std::getenv (name))
-        return value;
-
-    return std::nullopt;
-}
-
 // Sets the locale for one test and puts it back afterwards.
 class LocaleTest : public testing::Test
 {
-protected:
-    ~LocaleTest() override
-    {
-        if (originalLocale.has_value())
-            setenv ("LC_ALL", originalLocale->c_str(), 1);
-        else
-            unsetenv ("LC_ALL");
-    }
-
 private:
-    const std::optional<std::string> originalLocale = environmentVariable ("LC_ALL");
+    const LocaleRestorer restorer;
 };
 
 class TypefaceByDisplayLanguage : public LocaleTest, public testing::WithParamInterface<TypefaceCase> {};

@@ -30,6 +30,9 @@ public:
     // An answer with `status` and no body.
     static std::string answer (int status, const std::string& extraHeaders = {});
 
+    // A responder that holds every connection open without a word.
+    static std::optional<std::string> neverAnswer (const std::string&) { return std::nullopt; }
+
 private:
     struct Connection
     {

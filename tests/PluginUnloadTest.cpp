@@ -25,7 +25,7 @@ int countThreads()
 // for an answer that never comes.
 TEST (PluginModule, UnloadsWhileAnUpdateRequestHangsWithoutWaitingForIt)
 {
-    LoopbackHttpServer silentServer (neverAnswer, getMakerHostPort());
+    LoopbackHttpServer silentServer (LoopbackHttpServer::neverAnswer, getMakerHostPort());
     const auto threadsBefore = countThreads();
     Clock::time_point unloading;
 

@@ -108,7 +108,7 @@ TEST (UpdateCheck, LeavesTheFlagAsItWasWhenNoAnswerComes)
     for (const auto initialFlag : { false, true })
         EXPECT_EQ (checkAgainst (closedOrigin, initialFlag), initialFlag) << "refused";
 
-    LoopbackHttpServer silentServer (neverAnswer);
+    LoopbackHttpServer silentServer (LoopbackHttpServer::neverAnswer);
     const auto start = Clock::now();
     EXPECT_TRUE (checkAgainst (silentServer.getOrigin(), true)) << "never answered";
 
@@ -120,7 +120,7 @@ TEST (UpdateCheck, LeavesTheFlagAsItWasWhenNoAnswerComes)
 
 TEST (UpdateCheck, CancellingCallsOffAWaitingRequestAtOnce)
 {
-    LoopbackHttpServer silentServer (neverAnswer);
+    LoopbackHttpServer silentServer (LoopbackHttpServer::neverAnswer);
     PendingRequests pendingRequests;
     std::atomic<bool> newVersionAvailable { true };
 

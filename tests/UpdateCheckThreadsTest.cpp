@@ -8,7 +8,7 @@
 
 TEST (UpdateCheckThreads, ShutdownCallsOffWaitingChecksAndJoinsTheirThreads)
 {
-    LoopbackHttpServer silentServer (neverAnswer);
+    LoopbackHttpServer silentServer (LoopbackHttpServer::neverAnswer);
     std::weak_ptr<std::atomic<bool>> lastHolder;
     Clock::time_point shutdownStart;
 

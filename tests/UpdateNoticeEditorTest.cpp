@@ -1,5 +1,6 @@
 #include "AlertAnswerer.h"
 #include "EditorFixture.h"
+#include "LocaleRestorer.h"
 #include "LoopbackHttpServer.h"
 #include "MakerHost.h"
 #include "PanelLayout.h"
@@ -14,36 +15,17 @@ namespace
 // Runs the message loop, with the editor's timer and redraws, until `condition` holds.
 bool runMessageLoopUntil (const std::function<bool()>& condition, double timeoutSeconds = 5.0)
 {
-    const auto start = Clock::now();
-
-    while (! condition())
-    {
-        if (secondsSince (start) > timeoutSeconds)
-            return false;
-
-        EditorTest::runMessageLoop (10);
-    }
-
-    return true;
+    return waitUntil (condition, timeoutSeconds, [] { EditorTest::runMessageLoop (10); });
 }
 
 // The locale that gives the display language, for one test.
 class ScopedDisplayLanguage
 {
 public:
-    explicit ScopedDisplayLanguage (const char* locale)
-        : previous (juce::SystemStats::getEnvironmentVariable ("LC_ALL", {}))
-    {
-        setenv ("LC_ALL", locale, 1);
-    }
-
-    ~ScopedDisplayLanguage()
-    {
-        setenv ("LC_ALL", previous.toRawUTF8(), 1);
-    }
+    explicit ScopedDisplayLanguage (const char* locale) { setenv ("LC_ALL", locale, 1); }
 
 private:
-    juce::String previous;
+    const LocaleRestorer restorer;
 };
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
@@ -67,7 +49,7 @@ TEST_F (EditorUpdateCheck, NotificationButtonShowsInTheWindowOnceTheUpdateScript
 
 TEST_F (EditorUpdateCheck, EachOpeningAsksTheMakersHostOverTlsAndClosingNeverWaitsForTheAnswer)
 {
-    LoopbackHttpServer silentServer (neverAnswer, getMakerHostPort());
+    LoopbackHttpServer silentServer (LoopbackHttpServer::neverAnswer, getMakerHostPort());
     std::vector<std::weak_ptr<std::atomic<bool>>> holders;
 
     for (int i = 0; i < 5; ++i)

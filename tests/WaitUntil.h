@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
-#include <string>
 #include <thread>
 
 using Clock = std::chrono::steady_clock;
@@ -13,8 +11,12 @@ inline double secondsSince (Clock::time_point start)
     return std::chrono::duration<double> (Clock::now() - start).count();
 }
 
-// Polls `condition` for up to `timeoutSeconds`; true once it holds.
-inline bool waitUntil (const std::function<bool()>& condition, double timeoutSeconds = 5.0)
+inline void pauseBriefly() { std::this_thread::sleep_for (std::chrono::milliseconds (5)); }
+
+// Checks `condition` for up to `timeoutSeconds`, with `pause` between the checks; true once it holds.
+inline bool waitUntil (const std::function<bool()>& condition,
+                       double timeoutSeconds = 5.0,
+                       const std::function<void()>& pause = pauseBriefly)
 {
     const auto start = Clock::now();
 
@@ -23,10 +25,8 @@ inline bool waitUntil (const std::function<bool()>& condition, double timeoutSec
         if (secondsSince (start) > timeoutSeconds)
             return false;
 
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        pause();
     }
 
     return true;
 }
-
-inline std::optional<std::string> neverAnswer (const std::string&) { return std::nullopt; }
