@@ -153,7 +153,7 @@ void registerCosts (const char* form)
 
 // The worst block of a 30-minute take at 48 kHz: blocks arrive at a steady pace, as from a host,
 // only faster than real time so the run stays short. Every growth of the take falls in this run.
-constexpr int realTimeSpeedUp = 24;
+constexpr int realTimeSpeedUp = 10;
 
 void worstBlockWhileRecording (benchmark::State& state)
 {
