@@ -88,7 +88,13 @@ bool TakeStorage::handOver (std::vector<double>& left, std::vector<double>& righ
     if (left.capacity() == 0 && right.capacity() == 0)
         return true;
 
-    if (jobState.load (std::memory_order_acquire) == requested && left.data() == job.sourceLeft)
+    const bool growthSource = left.data() == job.sourceLeft;
+
+    // A replacement prepared from this storage has lost its take.
+    if (growthSource)
+        jobStale = true;
+
+    if (growthSource && jobState.load (std::memory_order_acquire) == requested)
     {
         // The thread may be copying from this storage right now: it goes with the job, and the thread
         // frees it once it is done.
@@ -100,10 +106,9 @@ bool TakeStorage::handOver (std::vector<double>& left, std::vector<double>& righ
         if (jobState.compare_exchange_strong (expected, parked, std::memory_order_acq_rel, std::memory_order_acquire))
             return true;
 
-        // The thread finished first, so nothing reads it any more; the replacement has lost its take.
+        // The thread finished first, so nothing reads it any more.
         left.swap (job.parked.left);
         right.swap (job.parked.right);
-        jobStale = true;
     }
 
     const auto written = retiredWritten.load (std::memory_order_relaxed);
