@@ -152,21 +152,20 @@ void registerCosts (const char* form)
 }
 
 // The worst block of a 30-minute take at 48 kHz: blocks arrive at a steady pace, as from a host,
-// only faster than real time so the run stays short. Every growth of the take falls in this run.
+// only faster than real time so the run stays short, on a thread of real-time priority where the
+// system allows it, as hosts run their audio. Every growth of the take falls in this run.
 constexpr int realTimeSpeedUp = 10;
 
-void worstBlockWhileRecording (benchmark::State& state)
+class PacedRecording final : public juce::Thread
 {
-    constexpr int64_t takeFrames = 30LL * 60 * sampleRate;
-    constexpr int64_t blocks = takeFrames / blockFrames;
-    const auto blockPeriod = std::chrono::duration_cast<Clock::duration> (
-        std::chrono::duration<double> (static_cast<double> (blockFrames) / sampleRate / realTimeSpeedUp));
+public:
+    PacedRecording() : juce::Thread ("Paced recording") {}
 
-    for (auto _ : state)
+    void run() override
     {
-        Rig<float> rig (Transport::recording);
-        double worstSeconds = 0.0;
-        double totalSeconds = 0.0;
+        constexpr int64_t blocks = 30LL * 60 * sampleRate / blockFrames;
+        const auto blockPeriod = std::chrono::duration_cast<Clock::duration> (
+            std::chrono::duration<double> (static_cast<double> (blockFrames) / sampleRate / realTimeSpeedUp));
         auto nextBlock = Clock::now();
 
         for (int64_t i = 0; i < blocks; ++i)
@@ -181,14 +180,42 @@ void worstBlockWhileRecording (benchmark::State& state)
             std::this_thread::sleep_until (nextBlock);
         }
 
-        if (rig.processor.engine->takeLength (0) != blocks * blockFrames)
+        meanSeconds = totalSeconds / static_cast<double> (blocks);
+        recordedToTheEnd = rig.processor.engine->takeLength (0) == blocks * blockFrames;
+    }
+
+    Rig<float> rig { Transport::recording };
+    double worstSeconds = 0.0;
+    double totalSeconds = 0.0;
+    double meanSeconds = 0.0;
+    bool recordedToTheEnd = false;
+};
+
+void worstBlockWhileRecording (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        PacedRecording recording;
+
+        // The plug-in has existed for a moment when the host starts.
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+
+        const bool realTimePriority = recording.startRealtimeThread ({});
+
+        if (! realTimePriority)
+            recording.startThread();
+
+        recording.waitForThreadToExit (-1);
+
+        if (! recording.recordedToTheEnd)
             state.SkipWithError ("the take did not record to the end");
 
-        state.SetIterationTime (totalSeconds);
-        state.counters["worst_block_ms"] = worstSeconds * 1.0e3;
-        state.counters["mean_block_us"] = totalSeconds * 1.0e6 / static_cast<double> (blocks);
+        state.SetIterationTime (recording.totalSeconds);
+        state.counters["worst_block_ms"] = recording.worstSeconds * 1.0e3;
+        state.counters["mean_block_us"] = recording.meanSeconds * 1.0e6;
         state.counters["budget_ms"] = 1.0e3 * blockFrames / sampleRate;
         state.counters["real_time_speed_up"] = realTimeSpeedUp;
+        state.counters["real_time_priority"] = realTimePriority ? 1 : 0;
     }
 }
 

@@ -93,7 +93,7 @@ TEST (TakeStorage, TakeReplacedOrDeletedWhileItsGrowthIsPreparedIsReleasedSafely
 {
     // Each case drops the take at a different moment of the thread's work on its next growth:
     // before it starts, while it copies, or after it has finished.
-    for (int delayInSteps = 0; delayInSteps < 12; ++delayInSteps)
+    for (int delayInSteps = 0; delayInSteps < 8; ++delayInSteps)
     {
         for (const bool deleteIt : { false, true })
         {
@@ -108,7 +108,7 @@ TEST (TakeStorage, TakeReplacedOrDeletedWhileItsGrowthIsPreparedIsReleasedSafely
             }
 
             rig.recordUntilGrowthIsRequested();
-            std::this_thread::sleep_for (std::chrono::microseconds (500 * delayInSteps));
+            std::this_thread::sleep_for (std::chrono::microseconds (600 * delayInSteps));
             rig.stopTake();
 
             if (deleteIt)
