@@ -6,6 +6,11 @@ packages=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source        # the framework (7.0.5) with its CMake package and juceaide
     libgtest-dev libbenchmark-dev
+    fst-dev                    # the VST 2.4 interface headers (reverse-engineered, GPL-3+)
+    ardour                     # headless VST3 and VST 2.4 scanners of a third-party host, for the tests
+    dragonfly-reverb-vst       # another maker's VST 2.4 plug-ins, to cross-check the test host
+    binutils-mingw-w64-x86-64  # windres: the tests compile the Windows resource script
+    fonts-dejavu-core          # the lettering of the panel artwork (resources/artwork)
 )
 
 missing=()

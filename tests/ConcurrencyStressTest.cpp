@@ -96,7 +96,9 @@ TEST (ConcurrencyStress, KeysPressedDuringProcessingKeepEveryTakeConsistent)
             EXPECT_EQ (engine.leftTake (bank).size(), engine.rightTake (bank).size());
 
             if (rig.processor.bankHasData[bank])
+            {
                 EXPECT_GT (engine.takeLength (bank), 0);
+            }
         }
     }
 }

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P (Layouts, LayoutRule, testing::Values (
     LayoutCase { "SidechainMono", Set::stereo(), Set::stereo(), Set::mono(), true },
     LayoutCase { "SidechainSurround", Set::stereo(), Set::stereo(), Set::create5point1(), true },
     LayoutCase { "TwoDiscreteChannels", Set::discreteChannels (2), Set::discreteChannels (2), Set::stereo(), false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST (LayoutRule, AProposalWithoutInputBusesIsRefused)
 {

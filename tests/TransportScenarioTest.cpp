@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P (ChannelCounts, Sidechain, testing::Values (
     SidechainCase { "None", juce::AudioChannelSet::disabled(), ProcessorRig::mainLeft, ProcessorRig::mainRight, false },
     SidechainCase { "Mono", juce::AudioChannelSet::mono(), ProcessorRig::sidechainLeft, ProcessorRig::sidechainLeft, true },
     SidechainCase { "Stereo", juce::AudioChannelSet::stereo(), ProcessorRig::sidechainLeft, ProcessorRig::sidechainRight, true }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST (TransportScenario, AMonoMainBusRecordsTheLeftInputIntoBothSidesAndWritesOnlyTheLeft)
 {

@@ -1,0 +1,3 @@
+// The VST 2.4 effect interface comes from Debian's fst-dev (GPL-3+), whatever its alternative points at.
+#pragma once
+#include <pluginterfaces/fst/aeffect.h>
