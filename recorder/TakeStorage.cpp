@@ -6,8 +6,8 @@
 
 namespace
 {
-// How often the thread looks for work. The shortest time it is given, from a request to the take
-// filling its first block, is a quarter of that block: about 340 ms at 48 kHz.
+// How often the thread looks for work. The least time it is given to prepare a replacement, from the
+// request until the take fills its storage, is a quarter of the first block: about 340 ms at 48 kHz.
 constexpr std::chrono::milliseconds pollInterval { 5 };
 
 // The thread keeps copying the frames recorded meanwhile until no more than this many are left for
