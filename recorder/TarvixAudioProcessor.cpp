@@ -1,5 +1,7 @@
 #include "TarvixAudioProcessor.h"
 
+#include "TarvixAudioProcessorEditor.h"
+
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
@@ -29,7 +31,7 @@ bool TarvixAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* TarvixAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TarvixAudioProcessorEditor (*this);
 }
 
 bool TarvixAudioProcessor::hasEditor() const { return true; }

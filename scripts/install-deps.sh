@@ -11,6 +11,8 @@ packages=(
     dragonfly-reverb-vst       # another maker's VST 2.4 plug-ins, to cross-check the test host
     binutils-mingw-w64-x86-64  # windres: the tests compile the Windows resource script
     fonts-dejavu-core          # the lettering of the panel artwork (resources/artwork)
+    # The editor tests run in real windows on a virtual display, and look at it through screenshots.
+    xvfb xauth x11-utils xdotool imagemagick
 )
 
 missing=()

@@ -9,7 +9,8 @@ jobs=$(nproc)
 
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/tests --parallel "$jobs"
-ctest --test-dir build/tests --output-on-failure --parallel "$jobs"
+# The editor tests open windows: without a display, a virtual one is started for the run.
+scripts/with-display.sh ctest --test-dir build/tests --output-on-failure --parallel "$jobs"
 
 # The framework is compiled into the same instrumented library, so its own threads report truly.
 for sanitizer in thread "address,undefined"; do

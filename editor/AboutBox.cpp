@@ -1,0 +1,5 @@
+#include "TarvixAudioProcessorEditor.h"
+
+void TarvixAudioProcessorEditor::showAboutBox()
+{
+}

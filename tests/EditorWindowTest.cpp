@@ -1,0 +1,203 @@
+#include "EditorFixture.h"
+#include "PanelPictures.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace
+{
+struct TypefaceCase
+{
+    const char* locale;
+    const char* expectedTypeface;
+};
+
+void PrintTo (const TypefaceCase& typefaceCase, std::ostream* os) { *os << typefaceCase.locale; }
+
+std::optional<std::string> environmentVariable (const char* name)
+{
+    if (const auto* value = std::getenv (name))
+        return value;
+
+    return std::nullopt;
+}
+
+// Sets the locale for one test and puts it back afterwards.
+class LocaleTest : public testing::Test
+{
+protected:
+    ~LocaleTest() override
+    {
+        if (originalLocale.has_value())
+            setenv ("LC_ALL", originalLocale->c_str(), 1);
+        else
+            unsetenv ("LC_ALL");
+    }
+
+private:
+    const std::optional<std::string> originalLocale = environmentVariable ("LC_ALL");
+};
+
+class TypefaceByDisplayLanguage : public LocaleTest, public testing::WithParamInterface<TypefaceCase> {};
+
+void openAndCloseEditorIn (const char* locale)
+{
+    setenv ("LC_ALL", locale, 1);
+    TarvixAudioProcessor processor;
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    ASSERT_NE (dynamic_cast<TarvixAudioProcessorEditor*> (editor.get()), nullptr);
+}
+
+// The framework keeps the name to itself, and a typeface of a name that no installed font has comes
+// back nameless; an explicit instantiation may name a private member.
+using SansSerifNameField = juce::String juce::LookAndFeel::*;
+SansSerifNameField sansSerifNameField();
+
+template <SansSerifNameField field>
+struct ExposeSansSerifName
+{
+    friend SansSerifNameField sansSerifNameField() { return field; }
+};
+
+template struct ExposeSansSerifName<&juce::LookAndFeel::defaultSans>;
+
+juce::String defaultSansSerifTypeface()
+{
+    return juce::Desktop::getInstance().getDefaultLookAndFeel().*sansSerifNameField();
+}
+} // namespace
+
+TEST_P (TypefaceByDisplayLanguage, IsSetForChineseAndJapaneseOnly)
+{
+    // A name no editor sets, so that a change of any kind shows.
+    juce::Desktop::getInstance().getDefaultLookAndFeel().setDefaultSansSerifTypefaceName ("Tarvix Test Sans");
+    openAndCloseEditorIn (GetParam().locale);
+
+    EXPECT_EQ (defaultSansSerifTypeface(), juce::String (GetParam().expectedTypeface));
+}
+
+INSTANTIATE_TEST_SUITE_P (Locales, TypefaceByDisplayLanguage, testing::Values (
+    TypefaceCase { "zh_CN.UTF-8", "PingFang SC" },
+    TypefaceCase { "zh_TW.UTF-8", "PingFang SC" },
+    TypefaceCase { "ja_JP.UTF-8", "Meiryo UI" },
+    TypefaceCase { "en_US.UTF-8", "Tarvix Test Sans" },
+    TypefaceCase { "ko_KR.UTF-8", "Tarvix Test Sans" },
+    TypefaceCase { "ZH_CN.UTF-8", "Tarvix Test Sans" }));
+
+TEST_F (LocaleTest, TypefaceStaysForLaterEditorsUntilOneSetsAnother)
+{
+    openAndCloseEditorIn ("ja_JP.UTF-8");
+    openAndCloseEditorIn ("en_US.UTF-8");
+    EXPECT_EQ (defaultSansSerifTypeface(), juce::String ("Meiryo UI"));
+
+    openAndCloseEditorIn ("zh_CN.UTF-8");
+    EXPECT_EQ (defaultSansSerifTypeface(), juce::String ("PingFang SC"));
+}
+
+TEST (EditorLifetime, OpeningAndClosingManyTimesLeavesNothingBehind)
+{
+    TarvixAudioProcessor processor;
+    std::vector<juce::WeakReference<juce::LookAndFeel>> notificationLooks;
+
+    for (int opening = 0; opening < 20; ++opening)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        auto& notification = TarvixAudioProcessorEditorInspector { dynamic_cast<TarvixAudioProcessorEditor&> (*editor) }.notificationButton();
+        auto& look = notification.getLookAndFeel();
+        ASSERT_NE (dynamic_cast<CustomLookAndFeel_NoticationBtn*> (&look), nullptr);
+        notificationLooks.emplace_back (&look);
+
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        editor.reset();
+
+        EXPECT_EQ (notificationLooks.back().get(), nullptr) << opening;
+        EXPECT_EQ (processor.getActiveEditor(), nullptr);
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+    }
+}
+
+TEST (EditorWindow, ShowsTheBackgroundUntilTheFirstRedraw)
+{
+    TarvixAudioProcessor processor;
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    const auto before = editor->createComponentSnapshot (editor->getLocalBounds());
+
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            ASSERT_EQ (before.getPixelAt (x, y), juce::Colour (0xff555555)) << x << ", " << y;
+}
+
+TEST_F (EditorTest, TimerRedrawsOnlyWhileShowingAndFollowsTheNewVersionFlag)
+{
+    editor().stopTimer();
+    recordTake();
+    startPausedPlayback();
+
+    editor().setVisible (false);
+    inspect->newVersionAvailable() = true;
+    editor().timerCallback();
+    EXPECT_TRUE (inspect->notificationButton().isVisible());
+    EXPECT_FALSE (editor().isUpdatePending());
+
+    editor().setVisible (true);
+    editor().timerCallback();
+    EXPECT_TRUE (editor().isUpdatePending());
+
+    runMessageLoop (20);
+    EXPECT_FALSE (editor().isUpdatePending());
+    EXPECT_EQ (inspect->blinkCounter(), 1);
+    EXPECT_TRUE (showsLamp (inspect->panelImage(), Lamps::power()));
+}
+
+namespace
+{
+juce::Image screenshotOfTheDisplay()
+{
+    const auto file = juce::File::createTempFile (".png");
+    juce::ChildProcess import;
+
+    if (! import.start (juce::StringArray { "import", "-window", "root", "png:" + file.getFullPathName() })
+        || ! import.waitForProcessToFinish (10000))
+        return {};
+
+    const auto shot = juce::ImageFileFormat::loadFrom (file);
+    file.deleteFile();
+    return shot;
+}
+} // namespace
+
+TEST_F (EditorTest, WindowOnTheDisplayShowsThePanelWithItsLamps)
+{
+    processor.bankHasData[2] = true;
+    processor.recordArmed = true;
+    inspect->newVersionAvailable() = true;
+    // Away from where the other tests open their windows, should one be left over.
+    editor().setTopLeftPosition (20, 600);
+
+    // The editor's own timer redraws and repaints it, as in a host.
+    waitUntilOnDisplay();
+    runMessageLoop (400);
+    ASSERT_TRUE (showsLamp (inspect->panelImage(), Lamps::record()));
+
+    const auto expected = editor().createComponentSnapshot (editor().getLocalBounds());
+    saveForViewing (expected, "panel-newVersion");
+
+    const auto screenshot = screenshotOfTheDisplay();
+    ASSERT_TRUE (screenshot.isValid());
+
+    const auto onScreen = editor().getScreenBounds();
+    ASSERT_TRUE (screenshot.getBounds().contains (onScreen));
+    saveForViewing (screenshot.getClippedImage (onScreen), "window-on-display");
+
+    int differing = 0;
+
+    for (int y = 0; y < expected.getHeight(); ++y)
+        for (int x = 0; x < expected.getWidth(); ++x)
+            if (screenshot.getPixelAt (onScreen.getX() + x, onScreen.getY() + y) != expected.getPixelAt (x, y))
+                ++differing;
+
+    EXPECT_EQ (differing, 0);
+}
