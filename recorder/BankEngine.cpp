@@ -1,15 +1,9 @@
 #include "BankEngine.h"
 
 #include <cstddef>
-#include <new>
 
 namespace
 {
-void releaseStorage (std::vector<double>& samples)
-{
-    std::vector<double>().swap (samples);
-}
-
 using Take = std::vector<double> BankEngine::*;
 constexpr Take leftTakes[BankEngine::numBanks] = { &BankEngine::bankAL, &BankEngine::bankBL, &BankEngine::bankCL, &BankEngine::bankDL };
 constexpr Take rightTakes[BankEngine::numBanks] = { &BankEngine::bankAR, &BankEngine::bankBR, &BankEngine::bankCR, &BankEngine::bankDR };
@@ -23,31 +17,9 @@ int64_t BankEngine::takeLength (int32_t bank) const
     return static_cast<int64_t> ((this->*leftTakes[bank]).size());
 }
 
-void BankEngine::discardTake (int32_t bank)
+bool BankEngine::discardTake (int32_t bank)
 {
-    releaseStorage (leftTake (bank));
-    releaseStorage (rightTake (bank));
-}
-
-bool BankEngine::appendFrame (double l, double r)
-{
-    // Both sides grow before either is written, so a failed growth never leaves them unequal.
-    try
-    {
-        if (currentL->size() == currentL->capacity())
-            currentL->reserve (currentL->empty() ? 1 : currentL->capacity() * 2);
-
-        if (currentR->size() == currentR->capacity())
-            currentR->reserve (currentR->empty() ? 1 : currentR->capacity() * 2);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return false;
-    }
-
-    currentL->push_back (l);
-    currentR->push_back (r);
-    return true;
+    return takeStorage.handOver (leftTake (bank), rightTake (bank));
 }
 
 void BankEngine::processSample (double inL, double inR,
@@ -73,10 +45,10 @@ void BankEngine::processSample (double inL, double inR,
             recording = true;
             bankStartTime[bank] = blockTime;
             position = 0;
-            discardTake (bank);
+            takeStorage.startTake (*currentL, *currentR);
         }
 
-        if (appendFrame (inL, inR))
+        if (takeStorage.append (*currentL, *currentR, inL, inR))
         {
             ++position;
             lastRecordTime = blockTime;
@@ -85,6 +57,10 @@ void BankEngine::processSample (double inL, double inR,
         {
             takeCannotGrow = true;
         }
+    }
+    else if (! recording)
+    {
+        takeStorage.forgetGrowth();
     }
 
     const auto length = static_cast<int64_t> (currentL->size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TakeStorage.h"
+
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -24,8 +26,9 @@ public:
                         const std::atomic<bool>* bankHasData,
                         bool mono);
 
-    // Empties a bank's take and gives its storage back.
-    void discardTake (int32_t bank);
+    // Empties a bank's take, handing its storage to the storage thread to free. False when that
+    // thread cannot take it now: the take is then left in place for the caller to release.
+    bool discardTake (int32_t bank);
 
     std::vector<double>& leftTake (int32_t bank);
     std::vector<double>& rightTake (int32_t bank);
@@ -47,6 +50,7 @@ public:
     // Set when the take being recorded could not grow; the caller then ends the take as STOP would.
     bool takeCannotGrow = false;
 
-private:
-    bool appendFrame (double l, double r);
+    // Obtains and releases take memory away from the audio thread. Declared after the takes, so its
+    // thread has stopped before they are released.
+    TakeStorage takeStorage;
 };

@@ -128,8 +128,14 @@ void TarvixAudioProcessor::deleteBank()
 
         const auto bank = bankIndex.load (relaxed);
         engine->bankStartTime[bank] = 0;
-        discardedL.swap (engine->leftTake (bank));
-        discardedR.swap (engine->rightTake (bank));
+
+        // Normally the storage thread frees the take; when it is behind, this thread does, unlocked.
+        if (! engine->discardTake (bank))
+        {
+            discardedL.swap (engine->leftTake (bank));
+            discardedR.swap (engine->rightTake (bank));
+        }
+
         bankHasData[bank].store (false, relaxed);
     }
 }

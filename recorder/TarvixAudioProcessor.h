@@ -66,8 +66,8 @@ private:
     void stopWhileLocked();
 
     // The actions and every audio frame run under this lock, so no frame ever sees half an action.
-    // The message thread holds it only for a handful of field writes (storage is freed after it is
-    // released), so the audio thread never waits longer than that.
+    // The message thread holds it only for a handful of field writes (take storage is freed by the
+    // engine's storage thread, or after the lock is released), so the audio thread never waits longer.
     juce::SpinLock transportLock;
 
     // The 32-bit callback works on this 64-bit copy; it grows only when a larger block arrives.

@@ -1,0 +1,327 @@
+#include "TakeStorage.h"
+
+#include <chrono>
+#include <iterator>
+#include <new>
+
+namespace
+{
+// How often the thread looks for work. The least time it is given to prepare a replacement, from the
+// request until the take fills its storage, is a quarter of the first block: about 340 ms at 48 kHz.
+constexpr std::chrono::milliseconds pollInterval { 5 };
+
+// The thread keeps copying the frames recorded meanwhile until no more than this many are left for
+// the owner to append when it takes the replacement over.
+constexpr std::size_t framesLeftForOwner = 2048;
+
+void release (std::vector<double>& samples)
+{
+    std::vector<double>().swap (samples);
+}
+
+// Storage of `capacity` samples holding the first `frames` of `source`, every page already touched.
+std::vector<double> prepared (const double* source, std::size_t frames, std::size_t capacity)
+{
+    std::vector<double> samples;
+    samples.reserve (capacity);
+    samples.assign (source, source + frames);
+    samples.resize (capacity);
+    samples.resize (frames);
+    return samples;
+}
+} // namespace
+
+TakeStorage::TakeStorage()
+    : helper ([this] { run(); })
+{
+}
+
+TakeStorage::~TakeStorage()
+{
+    {
+        const std::lock_guard<std::mutex> lock (stopMutex);
+        stopRequested = true;
+    }
+
+    stopSignal.notify_one();
+    helper.join();
+}
+
+//==============================================================================
+// The owner's side.
+
+void TakeStorage::startTake (std::vector<double>& left, std::vector<double>& right)
+{
+    forgetGrowth();
+    handOverOrRelease (left, right);
+    growthFailed = false;
+
+    if (firstBlockReady.load (std::memory_order_acquire))
+    {
+        left.swap (firstBlock.left);
+        right.swap (firstBlock.right);
+        firstBlockReady.store (false, std::memory_order_release);
+    }
+}
+
+bool TakeStorage::append (std::vector<double>& left, std::vector<double>& right, double l, double r)
+{
+    takeOverReplacement (left, right);
+
+    const bool full = left.size() == left.capacity() || right.size() == right.capacity();
+
+    if (full && ! growNow (left, right))
+        return false;
+
+    left.push_back (l);
+    right.push_back (r);
+
+    if (! jobStale)
+        framesRecorded.store (left.size(), std::memory_order_release);
+
+    requestGrowthWhenDue (left, right);
+    return true;
+}
+
+bool TakeStorage::handOver (std::vector<double>& left, std::vector<double>& right)
+{
+    if (left.capacity() == 0 && right.capacity() == 0)
+        return true;
+
+    const bool growthSource = left.data() == job.sourceLeft;
+
+    // A replacement prepared from this storage has lost its take.
+    if (growthSource)
+        jobStale = true;
+
+    if (growthSource && jobState.load (std::memory_order_acquire) == requested)
+    {
+        // The thread may be copying from this storage right now: it goes with the job, and the thread
+        // frees it once it is done.
+        job.parked.left.swap (left);
+        job.parked.right.swap (right);
+
+        auto expected = static_cast<int> (requested);
+
+        if (jobState.compare_exchange_strong (expected, parked, std::memory_order_acq_rel, std::memory_order_acquire))
+            return true;
+
+        // The thread finished first, so nothing reads it any more.
+        left.swap (job.parked.left);
+        right.swap (job.parked.right);
+    }
+
+    const auto written = retiredWritten.load (std::memory_order_relaxed);
+
+    if (written - retiredFreed.load (std::memory_order_acquire) == retiredSlots)
+        return false;
+
+    auto& slot = retired[written % retiredSlots];
+    slot.left.swap (left);
+    slot.right.swap (right);
+    retiredWritten.store (written + 1, std::memory_order_release);
+    return true;
+}
+
+void TakeStorage::forgetGrowth()
+{
+    jobStale = true;
+
+    if (jobState.load (std::memory_order_acquire) == ready)
+        closeJob();
+}
+
+void TakeStorage::takeOverReplacement (std::vector<double>& left, std::vector<double>& right)
+{
+    if (jobState.load (std::memory_order_acquire) != ready)
+        return;
+
+    auto& replacement = job.replacement;
+
+    if (! jobStale)
+    {
+        if (replacement.left.capacity() == 0)
+        {
+            growthFailed = true;
+        }
+        else
+        {
+            const auto since = static_cast<std::ptrdiff_t> (replacement.left.size());
+            replacement.left.insert (replacement.left.end(), std::next (left.begin(), since), left.end());
+            replacement.right.insert (replacement.right.end(), std::next (right.begin(), since), right.end());
+            left.swap (replacement.left);
+            right.swap (replacement.right);
+        }
+    }
+
+    closeJob();
+}
+
+// The job's replacement, or the storage it replaced, goes back to the thread.
+void TakeStorage::closeJob()
+{
+    handOverOrRelease (job.replacement.left, job.replacement.right);
+    jobState.store (idle, std::memory_order_release);
+}
+
+void TakeStorage::requestGrowthWhenDue (const std::vector<double>& left, const std::vector<double>& right)
+{
+    const auto frames = left.size();
+
+    if (growthFailed || frames * 4 < left.capacity() * 3 || jobState.load (std::memory_order_acquire) != idle)
+        return;
+
+    job.sourceLeft = left.data();
+    job.sourceRight = right.data();
+    job.sourceFrames = frames;
+    job.capacity = frames * 2;
+    framesRecorded.store (frames, std::memory_order_relaxed);
+    jobStale = false;
+    jobState.store (requested, std::memory_order_release);
+}
+
+// The thread has fallen behind: grow as a plain vector would, but never free storage here that the
+// thread may be reading.
+bool TakeStorage::growNow (std::vector<double>& left, std::vector<double>& right)
+{
+    const auto capacity = left.capacity() == 0 ? firstBlockFrames : left.capacity() * 2;
+    Pair grown;
+
+    try
+    {
+        grown.left.reserve (capacity);
+        grown.right.reserve (capacity);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+
+    grown.left.assign (left.begin(), left.end());
+    grown.right.assign (right.begin(), right.end());
+    left.swap (grown.left);
+    right.swap (grown.right);
+    jobStale = true;
+    growthFailed = false;
+    handOverOrRelease (grown.left, grown.right);
+    return true;
+}
+
+void TakeStorage::handOverOrRelease (std::vector<double>& left, std::vector<double>& right)
+{
+    if (! handOver (left, right))
+    {
+        release (left);
+        release (right);
+    }
+}
+
+bool TakeStorage::isHelperIdle() const
+{
+    const auto state = jobState.load (std::memory_order_acquire);
+
+    return state != requested && state != parked
+        && retiredFreed.load (std::memory_order_acquire) == retiredWritten.load (std::memory_order_acquire)
+        && firstBlockReady.load (std::memory_order_acquire);
+}
+
+//==============================================================================
+// The thread's side.
+
+void TakeStorage::run()
+{
+    std::unique_lock<std::mutex> lock (stopMutex);
+
+    while (! stopRequested)
+    {
+        lock.unlock();
+        serve();
+        lock.lock();
+        stopSignal.wait_for (lock, pollInterval, [this] { return stopRequested; });
+    }
+}
+
+void TakeStorage::serve()
+{
+    freeRetired();
+
+    const auto state = jobState.load (std::memory_order_acquire);
+
+    if (state == requested)
+        prepareReplacement();
+    else if (state == parked)
+        releaseParkedJob();
+
+    if (! firstBlockReady.load (std::memory_order_acquire))
+        prepareFirstBlock();
+
+    freeRetired();
+}
+
+void TakeStorage::prepareReplacement()
+{
+    try
+    {
+        auto& replacement = job.replacement;
+        replacement.left = prepared (job.sourceLeft, job.sourceFrames, job.capacity);
+        replacement.right = prepared (job.sourceRight, job.sourceFrames, job.capacity);
+
+        // Catch up with the take: the owner publishes how far it has recorded into this storage, and
+        // stops publishing once the take has left it.
+        for (auto copied = job.sourceFrames;;)
+        {
+            const auto recorded = framesRecorded.load (std::memory_order_acquire);
+
+            if (recorded <= copied + framesLeftForOwner)
+                break;
+
+            replacement.left.insert (replacement.left.end(), job.sourceLeft + copied, job.sourceLeft + recorded);
+            replacement.right.insert (replacement.right.end(), job.sourceRight + copied, job.sourceRight + recorded);
+            copied = recorded;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        // An empty replacement tells the owner to grow by itself.
+        job.replacement = {};
+    }
+
+    auto expected = static_cast<int> (requested);
+
+    if (! jobState.compare_exchange_strong (expected, ready, std::memory_order_acq_rel, std::memory_order_acquire))
+        releaseParkedJob();
+}
+
+void TakeStorage::releaseParkedJob()
+{
+    job.replacement = {};
+    job.parked = {};
+    jobState.store (idle, std::memory_order_release);
+}
+
+void TakeStorage::prepareFirstBlock()
+{
+    try
+    {
+        firstBlock.left = prepared (nullptr, 0, firstBlockFrames);
+        firstBlock.right = prepared (nullptr, 0, firstBlockFrames);
+        firstBlockReady.store (true, std::memory_order_release);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Tried again at the next look; a take meanwhile starts from nothing and grows by itself.
+    }
+}
+
+void TakeStorage::freeRetired()
+{
+    const auto written = retiredWritten.load (std::memory_order_acquire);
+
+    for (auto freed = retiredFreed.load (std::memory_order_relaxed); freed != written; ++freed)
+    {
+        auto& slot = retired[freed % retiredSlots];
+        release (slot.left);
+        release (slot.right);
+        retiredFreed.store (freed + 1, std::memory_order_release);
+    }
+}

@@ -1,0 +1,141 @@
+#include "BankEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+// An engine recording into bank A while the host plays, frame i carrying i on the left and -i on the right.
+struct RecordingEngine
+{
+    BankEngine engine;
+    std::atomic<bool> bankHasData[BankEngine::numBanks] {};
+    int64_t nextFrame = 0;
+
+    void record (int64_t frames, int32_t bank = 0)
+    {
+        for (const auto end = nextFrame + frames; nextFrame < end; ++nextFrame)
+        {
+            double out[2];
+            const auto sample = static_cast<double> (nextFrame);
+            engine.processSample (sample, -sample, &out[0], &out[1], true, true, true, 0, bank, bankHasData, false);
+        }
+    }
+
+    // Records until the storage thread is due to prepare the next growth of the take.
+    void recordUntilGrowthIsRequested (int32_t bank = 0)
+    {
+        const auto& take = engine.leftTake (bank);
+
+        do
+            record (1, bank);
+        while (take.size() * 4 < take.capacity() * 3);
+    }
+
+    // What the processor's stop does to the engine when it ends a take.
+    void stopTake()
+    {
+        engine.recording = false;
+        nextFrame = 0;
+    }
+
+    void waitForStorageThread() const
+    {
+        while (! engine.takeStorage.isHelperIdle())
+            std::this_thread::sleep_for (std::chrono::microseconds (100));
+    }
+
+    ::testing::AssertionResult holdsFrames (int32_t bank, int64_t frames)
+    {
+        const auto& left = engine.leftTake (bank);
+        const auto& right = engine.rightTake (bank);
+
+        if (left.size() != static_cast<size_t> (frames) || right.size() != left.size())
+            return ::testing::AssertionFailure() << "sizes " << left.size() << " and " << right.size() << ", expected " << frames;
+
+        for (size_t i = 0; i < left.size(); ++i)
+            if (left[i] != static_cast<double> (i) || right[i] != -static_cast<double> (i))
+                return ::testing::AssertionFailure() << "frame " << i << " holds " << left[i] << ", " << right[i];
+
+        return ::testing::AssertionSuccess();
+    }
+};
+
+constexpr auto firstBlock = static_cast<int64_t> (TakeStorage::firstBlockFrames);
+
+TEST (TakeStorage, TakeThatGrowsFasterThanTheStorageThreadKeepsEveryFrame)
+{
+    // Nothing waits for the storage thread here, so growth mixes prepared replacements with the
+    // engine's own growth, and storage is dropped while the thread may be copying from it.
+    RecordingEngine rig;
+    rig.record (20 * firstBlock);
+    EXPECT_TRUE (rig.holdsFrames (0, 20 * firstBlock));
+}
+
+TEST (TakeStorage, TakeThatGrowsWithTheStorageThreadKeepingUpKeepsEveryFrame)
+{
+    RecordingEngine rig;
+    rig.waitForStorageThread();
+
+    for (int block = 0; block < 2000; ++block)
+    {
+        rig.record (512);
+        rig.waitForStorageThread();
+    }
+
+    EXPECT_TRUE (rig.holdsFrames (0, 2000 * 512));
+    EXPECT_LT (rig.engine.bankAL.capacity(), 2u * 2000 * 512) << "storage stays within about twice the take";
+}
+
+TEST (TakeStorage, TakeReplacedOrDeletedWhileItsGrowthIsPreparedIsReleasedSafely)
+{
+    // Each case drops the take at a different moment of the thread's work on its next growth:
+    // before it starts, while it copies, or after it has finished.
+    for (int delayInSteps = 0; delayInSteps < 8; ++delayInSteps)
+    {
+        for (const bool deleteIt : { false, true })
+        {
+            SCOPED_TRACE (::testing::Message() << "delay " << delayInSteps << (deleteIt ? ", deleted" : ", replaced"));
+            RecordingEngine rig;
+            rig.waitForStorageThread();
+
+            for (int growth = 0; growth < 4; ++growth)
+            {
+                rig.recordUntilGrowthIsRequested();
+                rig.waitForStorageThread();
+            }
+
+            rig.recordUntilGrowthIsRequested();
+            std::this_thread::sleep_for (std::chrono::microseconds (600 * delayInSteps));
+            rig.stopTake();
+
+            if (deleteIt)
+                EXPECT_TRUE (rig.engine.discardTake (0));
+
+            rig.record (1000);
+            EXPECT_TRUE (rig.holdsFrames (0, 1000));
+            rig.waitForStorageThread();
+        }
+    }
+}
+
+TEST (TakeStorage, NewTakeInAnotherBankDropsTheGrowthPreparedForTheLastOne)
+{
+    RecordingEngine rig;
+    rig.waitForStorageThread();
+    rig.recordUntilGrowthIsRequested (0);
+    const auto firstTakeFrames = rig.nextFrame;
+    const auto capacity = rig.engine.bankAL.capacity();
+    rig.stopTake();
+
+    rig.record (3 * firstBlock, 1);
+    rig.waitForStorageThread();
+    rig.record (1, 1);
+
+    EXPECT_TRUE (rig.holdsFrames (0, firstTakeFrames));
+    EXPECT_EQ (rig.engine.bankAL.capacity(), capacity) << "the ended take is not grown";
+    EXPECT_TRUE (rig.holdsFrames (1, 3 * firstBlock + 1));
+}
+} // namespace
