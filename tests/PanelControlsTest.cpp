@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "EditorFixture.h"
 
 #include <functional>
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P (Controls, HitAreas, testing::Values (
     HitArea { "PLAY", &Inspector::playButton, { 659, 52, 54, 55 } },
     HitArea { "STOP", &Inspector::stopButton, { 722, 52, 54, 55 } },
     HitArea { "logo", &Inspector::logoButton, { 684, 7, 121, 35 } }),
-    [] (const testing::TestParamInfo<HitArea>& caseInfo) { return std::string (caseInfo.param.name); });
+    CaseName());
 
 TEST_F (EditorTest, NotificationButtonLiesInFrontOfTheLogoWhileShown)
 {
@@ -109,7 +110,7 @@ const BankGuardCase bankGuardCases[] {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P (States, BankGuard, testing::ValuesIn (bankGuardCases),
-    [] (const testing::TestParamInfo<BankGuardCase>& caseInfo) { return std::string (caseInfo.param.name); });
+    CaseName());
 
 TEST_F (EditorTest, EachBankButtonSelectsItsBank)
 {

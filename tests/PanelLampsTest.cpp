@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "EditorFixture.h"
 #include "PanelPictures.h"
 
@@ -79,7 +80,7 @@ const LampCase lampCases[] {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P (States, PanelLamps, testing::ValuesIn (lampCases),
-    [] (const testing::TestParamInfo<LampCase>& caseInfo) { return std::string (caseInfo.param.name); });
+    CaseName());
 
 TEST_F (EditorTest, LampsDifferFromTheUnlitKeysTheyCover)
 {

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "ProcessorRig.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P (Layouts, LayoutRule, testing::Values (
     LayoutCase { "SidechainMono", Set::stereo(), Set::stereo(), Set::mono(), true },
     LayoutCase { "SidechainSurround", Set::stereo(), Set::stereo(), Set::create5point1(), true },
     LayoutCase { "TwoDiscreteChannels", Set::discreteChannels (2), Set::discreteChannels (2), Set::stereo(), false }),
-    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+    CaseName());
 
 TEST (LayoutRule, AProposalWithoutInputBusesIsRefused)
 {

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "ProcessorRig.h"
 
 #include <gtest/gtest.h>
@@ -377,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P (ChannelCounts, Sidechain, testing::Values (
     SidechainCase { "None", juce::AudioChannelSet::disabled(), ProcessorRig::mainLeft, ProcessorRig::mainRight, false },
     SidechainCase { "Mono", juce::AudioChannelSet::mono(), ProcessorRig::sidechainLeft, ProcessorRig::sidechainLeft, true },
     SidechainCase { "Stereo", juce::AudioChannelSet::stereo(), ProcessorRig::sidechainLeft, ProcessorRig::sidechainRight, true }),
-    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+    CaseName());
 
 TEST (TransportScenario, AMonoMainBusRecordsTheLeftInputIntoBothSidesAndWritesOnlyTheLeft)
 {

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "LoopbackHttpServer.h"
 #include "UpdateCheck.h"
 #include "WaitUntil.h"
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P (Statuses, UpdateCheckAnswer, testing::Values (
     AnswerCase { "Ok", LoopbackHttpServer::answer (200), true, false },
     AnswerCase { "NotFound", LoopbackHttpServer::answer (404), true, false },
     AnswerCase { "ServerError", LoopbackHttpServer::answer (500), true, false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    CaseName());
 
 TEST (UpdateCheck, SendsOneGetOfTheScriptWithOnlyTheVersionAndNoBody)
 {
