@@ -153,13 +153,14 @@ void registerCosts (const char* form)
 
 // The worst block of a 30-minute take at 48 kHz: blocks arrive at a steady pace, as from a host,
 // only faster than real time so the run stays short, on a thread of real-time priority where the
-// system allows it, as hosts run their audio. Every growth of the take falls in this run.
+// system allows it, as hosts run their audio. Every growth of the take falls in this run. The same
+// run passing the audio through shows what the machine itself adds to a block.
 constexpr int realTimeSpeedUp = 10;
 
-class PacedRecording final : public juce::Thread
+class PacedBlocks final : public juce::Thread
 {
 public:
-    PacedRecording() : juce::Thread ("Paced recording") {}
+    explicit PacedBlocks (Transport transport) : juce::Thread ("Paced blocks"), rig (transport) {}
 
     void run() override
     {
@@ -184,18 +185,18 @@ public:
         recordedToTheEnd = rig.processor.engine->takeLength (0) == blocks * blockFrames;
     }
 
-    Rig<float> rig { Transport::recording };
+    Rig<float> rig;
     double worstSeconds = 0.0;
     double totalSeconds = 0.0;
     double meanSeconds = 0.0;
     bool recordedToTheEnd = false;
 };
 
-void worstBlockWhileRecording (benchmark::State& state)
+void worstBlock (benchmark::State& state, Transport transport)
 {
     for (auto _ : state)
     {
-        PacedRecording recording;
+        PacedBlocks recording (transport);
 
         // The plug-in has existed for a moment when the host starts.
         std::this_thread::sleep_for (std::chrono::milliseconds (200));
@@ -207,7 +208,7 @@ void worstBlockWhileRecording (benchmark::State& state)
 
         recording.waitForThreadToExit (-1);
 
-        if (! recording.recordedToTheEnd)
+        if (transport == Transport::recording && ! recording.recordedToTheEnd)
             state.SkipWithError ("the take did not record to the end");
 
         state.SetIterationTime (recording.totalSeconds);
@@ -222,10 +223,15 @@ void worstBlockWhileRecording (benchmark::State& state)
 const bool registered = [] {
     registerCosts<double> ("Double");
     registerCosts<float> ("Float");
-    benchmark::RegisterBenchmark ("WorstBlockWhileRecording30MinTake", worstBlockWhileRecording)
-        ->Iterations (1)
-        ->UseManualTime()
-        ->Unit (benchmark::kMillisecond);
+
+    const std::pair<const char*, Transport> pacedRuns[] = { { "WorstBlockWhileRecording30MinTake", Transport::recording },
+                                                            { "WorstBlockWhilePassingThrough30Min", Transport::passThrough } };
+
+    for (const auto& [name, transport] : pacedRuns)
+        benchmark::RegisterBenchmark (name, worstBlock, transport)
+            ->Iterations (1)
+            ->UseManualTime()
+            ->Unit (benchmark::kMillisecond);
     return true;
 }();
 } // namespace
