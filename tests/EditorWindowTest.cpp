@@ -172,11 +172,15 @@ TEST_F (EditorTest, WindowOnTheDisplayShowsThePanelWithItsLamps)
     ASSERT_TRUE (screenshot.getBounds().contains (onScreen));
     saveForViewing (screenshot.getClippedImage (onScreen), "window-on-display");
 
+    // The picture's soft outer edge is blended again at every redraw, and the display may show the
+    // redraw before the snapshot's: only where the picture is opaque must they agree.
+    const auto picture = panelPicture();
     int differing = 0;
 
     for (int y = 0; y < expected.getHeight(); ++y)
         for (int x = 0; x < expected.getWidth(); ++x)
-            if (screenshot.getPixelAt (onScreen.getX() + x, onScreen.getY() + y) != expected.getPixelAt (x, y))
+            if (picture.getPixelAt (x, y).isOpaque()
+                && screenshot.getPixelAt (onScreen.getX() + x, onScreen.getY() + y) != expected.getPixelAt (x, y))
                 ++differing;
 
     EXPECT_EQ (differing, 0);
