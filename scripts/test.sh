@@ -3,11 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+source scripts/packages.sh
+
+scripts/install-packages.sh "${build_packages[@]}" "${test_packages[@]}"
 
 jobs=$(nproc)
 
-cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIX_BUILD_TESTS=ON
 cmake --build build/tests --parallel "$jobs"
 # The editor tests open windows: without a display, a virtual one is started for the run.
 scripts/with-display.sh ctest --test-dir build/tests --output-on-failure --parallel "$jobs"
@@ -15,7 +17,7 @@ scripts/with-display.sh ctest --test-dir build/tests --output-on-failure --paral
 # The framework is compiled into the same instrumented library, so its own threads report truly.
 for sanitizer in thread "address,undefined"; do
     dir="build/sanitize-${sanitizer%%,*}"
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIX_SANITIZE="$sanitizer"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIX_BUILD_TESTS=ON -DTARVIX_SANITIZE="$sanitizer"
     cmake --build "$dir" --parallel "$jobs" --target TarvixSanitizedTests
     ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" -L sanitized
 done

@@ -1,28 +1,20 @@
-#!/usr/bin/env bash
-# Installs the Debian packages that building and testing Tarvix need. Quick when nothing is missing.
-set -euo pipefail
+# The Debian packages of each job, sourced by the scripts that do it.
 
-packages=(
+# Building and installing the plug-in.
+build_packages=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source        # the framework (7.0.5) with its CMake package and juceaide
+    fst-dev                    # the VST 2.4 interface headers (reverse-engineered, GPL-3+)
+)
+
+# What the tests and benchmarks add.
+test_packages=(
     libgtest-dev libbenchmark-dev
     openssl python3            # the tests' HTTPS stand-in of the maker's update script
-    fst-dev                    # the VST 2.4 interface headers (reverse-engineered, GPL-3+)
-    ardour                     # headless VST3 and VST 2.4 scanners of a third-party host, for the tests
+    ardour                     # headless VST3 and VST 2.4 scanners of a third-party host
     dragonfly-reverb-vst       # another maker's VST 2.4 plug-ins, to cross-check the test host
     binutils-mingw-w64-x86-64  # windres: the tests compile the Windows resource script
     fonts-dejavu-core          # the lettering of the panel artwork (resources/artwork)
     # The editor tests run in real windows on a virtual display, and look at it through screenshots.
     xvfb xauth x11-utils xdotool imagemagick
 )
-
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-
-if [ ${#missing[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
-fi
