@@ -18,3 +18,10 @@ test_packages=(
     # The editor tests run in real windows on a virtual display, and look at it through screenshots.
     xvfb xauth x11-utils xdotool imagemagick
 )
+
+# What cross-building the Windows deliverables adds (scripts/build-windows.sh).
+windows_packages=(
+    g++-mingw-w64-x86-64-posix # the compilers, with posix threads for std::thread
+    binutils-mingw-w64-x86-64  # the linker, windres, objdump
+    libz-mingw-w64-dev         # zlib for Windows; libpng and libjpeg are built from Debian's sources
+)
