@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows deliverables with MinGW-w64 into build/windows/deliverables: the 64-bit
 # VST3 bundle Tarvix.vst3 and the 64-bit VST 2.4 library Tarvix.dll, release builds that talk to the
-# maker's real host. Run again, it rebuilds only what changed.
+# maker's real host. Run again, it rebuilds only what changed. Arguments go to CMake's configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -23,6 +23,7 @@ cmake -S . -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DTARVIX_BUILD_TESTS=OFF \
     -DTARVIX_VST3_INSTALL_DIR="$deliverables" \
-    -DTARVIX_VST_INSTALL_DIR="$deliverables"
+    -DTARVIX_VST_INSTALL_DIR="$deliverables" \
+    "$@"
 cmake --build "$build" --parallel "$(nproc)" --target Tarvix_VST3 Tarvix_VST
 cmake --install "$build"
