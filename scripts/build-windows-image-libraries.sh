@@ -57,11 +57,14 @@ if [ ${#need_download[@]} -gt 0 ]; then
     apt-get "${apt_private[@]}" -q update
     # Only the upstream tarball is used. Where the archive lists a source package whose Debian part
     # cannot be fetched (a security update not yet mirrored), apt still fetches that tarball and
-    # reports an error, so the outcome is judged by the tarballs themselves.
-    (cd "$work/sources" && apt-get "${apt_private[@]}" -q source --download-only "${need_download[@]}") || true
+    # reports an error, so the outcome is judged by the tarballs themselves; apt's report is shown
+    # only when one is missing.
+    (cd "$work/sources" && apt-get "${apt_private[@]}" -q source --download-only "${need_download[@]}") \
+        >"$work/apt/source.log" 2>&1 || true
 
     for library in "${need_download[@]}"; do
         if [ -z "$(upstream_tarball "$library")" ]; then
+            cat "$work/apt/source.log" >&2
             echo "Could not fetch the source of $library from Debian's archive." >&2
             exit 1
         fi

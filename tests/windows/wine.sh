@@ -19,15 +19,16 @@ export WINEDEBUG=-all
 # Without .NET and the browser engine: making the prefix would offer to download them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# Every step must succeed, the proxy above all: only then is the prefix marked as made.
 make_prefix() {
-    rm -rf "$prefix"
-    "$loader" wineboot --init
     local settings='HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings'
-    "$loader" reg add "$settings" /v ProxyEnable /t REG_DWORD /d 1 /f
-    "$loader" reg add "$settings" /v ProxyServer /t REG_SZ /d "127.0.0.1:$proxy_port" /f
-    # The registry reaches the prefix's files once the server has nothing left to do.
-    "$(dirname "$loader")/wineserver" --wait
-    touch "$prefix/.made"
+    rm -rf "$prefix" &&
+        "$loader" wineboot --init &&
+        "$loader" reg add "$settings" /v ProxyEnable /t REG_DWORD /d 1 /f &&
+        "$loader" reg add "$settings" /v ProxyServer /t REG_SZ /d "127.0.0.1:$proxy_port" /f &&
+        # The registry reaches the prefix's files once the server has nothing left to do.
+        "$(dirname "$loader")/wineserver" --wait &&
+        touch "$prefix/.made"
 }
 
 # Tests start in parallel: the first one makes the prefix, the others wait for it.
@@ -35,7 +36,13 @@ if [ ! -e "$prefix/.made" ]; then
     mkdir -p "$(dirname "$prefix")"
     exec 9>"$prefix.lock"
     flock 9
-    [ -e "$prefix/.made" ] || make_prefix >"$prefix.log" 2>&1
+
+    if [ ! -e "$prefix/.made" ] && ! make_prefix >"$prefix.log" 2>&1; then
+        cat "$prefix.log" >&2
+        echo "Could not make the Wine prefix $prefix" >&2
+        exit 1
+    fi
+
     flock -u 9
     exec 9>&-
 fi
