@@ -14,7 +14,16 @@ test_packages=(
     ardour                     # headless VST3 and VST 2.4 scanners of a third-party host
     dragonfly-reverb-vst       # another maker's VST 2.4 plug-ins, to cross-check the test host
     binutils-mingw-w64-x86-64  # windres: the tests compile the Windows resource script
+    # The Windows hosts: GoogleTest's sources, built for Windows, and Wine to run them in.
+    googletest wine64
     fonts-dejavu-core          # the lettering of the panel artwork (resources/artwork)
     # The editor tests run in real windows on a virtual display, and look at it through screenshots.
     xvfb xauth x11-utils xdotool imagemagick
+)
+
+# What cross-building the Windows deliverables adds (scripts/build-windows.sh).
+windows_packages=(
+    g++-mingw-w64-x86-64-posix # the compilers, with posix threads for std::thread
+    binutils-mingw-w64-x86-64  # the linker, windres, objdump
+    libz-mingw-w64-dev         # zlib for Windows; libpng and libjpeg are built from Debian's sources
 )

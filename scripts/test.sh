@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the main test build, then the sanitizer builds of the headless tests.
+# Builds and runs every test: the main test build, then the sanitizer builds of the headless tests, then
+# the Windows deliverables, cross-built and checked under Wine by Windows test hosts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +22,8 @@ for sanitizer in thread "address,undefined"; do
     cmake --build "$dir" --parallel "$jobs" --target TarvixSanitizedTests
     ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" -L sanitized
 done
+
+# The Windows hosts run in Wine's windows on a display of their own, apart from the editor tests'.
+scripts/build-windows.sh -DTARVIX_BUILD_WINDOWS_TEST_HOSTS=ON
+cmake --build build/windows --parallel "$jobs"
+scripts/with-display.sh ctest --test-dir build/windows --output-on-failure --parallel "$jobs"

@@ -191,6 +191,7 @@ TEST (Vst2Plugin, LoadsProcessesAndUnloadsRepeatedly)
     }
 }
 
+#ifdef __linux__
 // The host itself, checked against a VST 2.4 plug-in that another maker built on other headers.
 TEST (Vst2TestHost, ReadsAnotherMakersEffectSanely)
 {
@@ -218,3 +219,4 @@ TEST (Vst2TestHost, ReadsAnotherMakersEffectSanely)
         for (const auto sample : channel)
             ASSERT_TRUE (std::isfinite (sample));
 }
+#endif

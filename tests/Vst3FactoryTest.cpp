@@ -2,52 +2,55 @@
 
 #include "host/ExpectedIdentity.h"
 
+#include "host/LoadedLibrary.h"
 #include "host/Vst3Interfaces.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 namespace
 {
 using namespace Steinberg;
 
-// Opens the bundle's library as a VST3 host does on Linux: ModuleEntry, the factory, ModuleExit.
+// Opens the bundle's library as a VST3 host does: the module's entry function, the factory, the
+// module's exit function.
 class Vst3Module
 {
 public:
     Vst3Module()
     {
-        library = dlopen (TARVIX_VST3_BUNDLE "/Contents/x86_64-linux/Tarvix.so", RTLD_NOW | RTLD_LOCAL);
+       #if JUCE_WINDOWS
+        const auto entry = library.find<bool (*)()> ("InitDll");
+        exit = library.find<bool (*)()> ("ExitDll");
+        const auto entered = entry != nullptr && entry();
+       #else
+        const auto entry = library.find<bool (*) (void*)> ("ModuleEntry");
+        exit = library.find<bool (*)()> ("ModuleExit");
+        const auto entered = entry != nullptr && entry (library.getHandle());
+       #endif
+        const auto getFactory = library.find<IPluginFactory* (*)()> ("GetPluginFactory");
 
-        if (library == nullptr)
-            return;
-
-        entry = reinterpret_cast<bool (*) (void*)> (dlsym (library, "ModuleEntry"));
-        exit = reinterpret_cast<bool (*)()> (dlsym (library, "ModuleExit"));
-        const auto getFactory = reinterpret_cast<IPluginFactory* (*)()> (dlsym (library, "GetPluginFactory"));
-
-        if (entry != nullptr && exit != nullptr && getFactory != nullptr && entry (library))
+        if (entered && exit != nullptr && getFactory != nullptr)
             factory = getFactory();
     }
 
     ~Vst3Module()
     {
         if (factory != nullptr)
-        {
-            factory->release();
-            exit();
-        }
+            release();
+    }
 
-        if (library != nullptr)
-            dlclose (library);
+    // Lets go of the factory and leaves the module; true when the module's exit function succeeds.
+    bool release()
+    {
+        factory->release();
+        factory = nullptr;
+        return exit();
     }
 
     IPluginFactory* factory = nullptr;
 
 private:
-    void* library = nullptr;
-    bool (*entry) (void*) = nullptr;
+    LoadedLibrary library { TARVIX_VST3_MODULE };
     bool (*exit)() = nullptr;
 };
 
@@ -152,4 +155,16 @@ TEST (Vst3Factory, ComponentProcessesBothSampleSizes)
     processor->release();
     component->terminate();
     component->release();
+}
+
+TEST (Vst3Factory, ModuleExitsAndIsFreed)
+{
+    {
+        Vst3Module module;
+        ASSERT_NE (module.factory, nullptr);
+        EXPECT_TRUE (LoadedLibrary::isInProcess (TARVIX_VST3_MODULE));
+        EXPECT_TRUE (module.release());
+    }
+
+    EXPECT_FALSE (LoadedLibrary::isInProcess (TARVIX_VST3_MODULE));
 }

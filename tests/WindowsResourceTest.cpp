@@ -1,18 +1,24 @@
-// The Windows resource script, compiled with MinGW's resource compiler and read back from the
-// compiled resource file.
+// The Windows version resource and manifest: on Windows as the system reads them from each built
+// binary, elsewhere as MinGW's resource compiler compiles the resource script.
+
+#include "CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#ifdef _WIN32
+ #include <windows.h>
+#else
+ #include <cstdlib>
+ #include <filesystem>
+ #include <fstream>
+ #include <iterator>
+
+ #include <unistd.h>
+#endif
 
 namespace
 {
@@ -43,8 +49,70 @@ struct Resource
     Bytes data;
 };
 
+// Where the resources come from: a built binary, or the resource script.
+struct ResourceSource
+{
+    std::string name, path;
+};
+
+#ifdef _WIN32
+// A resource type or name that is a number, as every one here is; 0 for a text.
+uint16_t numberOf (LPCWSTR typeOrName)
+{
+    return IS_INTRESOURCE (typeOrName) ? (uint16_t) reinterpret_cast<uintptr_t> (typeOrName) : 0;
+}
+
+// Every resource of a binary in every language, through the system's resource functions, as a host
+// reads them.
+struct ResourceReader
+{
+    static BOOL CALLBACK onType (HMODULE module, LPWSTR type, LONG_PTR reader)
+    {
+        return EnumResourceNamesW (module, type, onName, reader);
+    }
+
+    static BOOL CALLBACK onName (HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR reader)
+    {
+        return EnumResourceLanguagesW (module, type, name, onLanguage, reader);
+    }
+
+    static BOOL CALLBACK onLanguage (HMODULE module, LPCWSTR type, LPCWSTR name, WORD language, LONG_PTR reader)
+    {
+        auto* found = FindResourceExW (module, type, name, language);
+        const auto* data = static_cast<const uint8_t*> (LockResource (LoadResource (module, found)));
+
+        Resource resource;
+        resource.type = numberOf (type);
+        resource.name = numberOf (name);
+        resource.language = language;
+        resource.data.assign (data, data + SizeofResource (module, found));
+        reinterpret_cast<ResourceReader*> (reader)->resources.push_back (resource);
+        return TRUE;
+    }
+
+    std::vector<Resource> resources;
+};
+
+std::vector<Resource> readResources (const std::string& binary)
+{
+    auto* module = LoadLibraryExA (binary.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+
+    if (module == nullptr)
+        return {};
+
+    ResourceReader reader;
+    EnumResourceTypesW (module, ResourceReader::onType, reinterpret_cast<LONG_PTR> (&reader));
+    FreeLibrary (module);
+    return reader.resources;
+}
+
+const ResourceSource sources[] = {
+    { "Vst2Library", TARVIX_VST2_PLUGIN },
+    { "Vst3Module", TARVIX_VST3_MODULE },
+};
+#else
 // The entries of a 32-bit .res file; every entry here is named by a number.
-std::vector<Resource> readResources (const Bytes& file)
+std::vector<Resource> readResourceFile (const Bytes& file)
 {
     std::vector<Resource> resources;
 
@@ -66,6 +134,25 @@ std::vector<Resource> readResources (const Bytes& file)
 
     return resources;
 }
+
+// The resource script compiled with MinGW's resource compiler into a .res file, read back.
+std::vector<Resource> readResources (const std::string& script)
+{
+    const auto compiled = std::filesystem::temp_directory_path() / ("tarvix-" + std::to_string (getpid()) + ".res");
+    // MinGW's own C compiler need not be installed; the system's preprocessor reads the script alike.
+    const auto command = "x86_64-w64-mingw32-windres --preprocessor=cpp -O res -i '" + script + "' -o '" + compiled.string() + "'";
+
+    if (std::system (command.c_str()) != 0)
+        return {};
+
+    std::ifstream stream (compiled, std::ios::binary);
+    const Bytes file ((std::istreambuf_iterator<char> (stream)), std::istreambuf_iterator<char>());
+    std::filesystem::remove (compiled);
+    return readResourceFile (file);
+}
+
+const ResourceSource sources[] = { { "ResourceScript", TARVIX_RESOURCE_SCRIPT } };
+#endif
 
 // One node of a version resource: a key, a binary or text value, and child nodes.
 struct VersionNode
@@ -114,21 +201,13 @@ VersionNode readVersionNode (const Bytes& bytes, size_t start)
     return node;
 }
 
-class WindowsResources : public testing::Test
+class WindowsResources : public testing::TestWithParam<ResourceSource>
 {
 protected:
     void SetUp() override
     {
-        const auto compiled = std::filesystem::temp_directory_path() / ("tarvix-" + std::to_string (getpid()) + ".res");
-        // MinGW's own C compiler is not installed; the system's preprocessor reads the script alike.
-        const auto command = std::string ("x86_64-w64-mingw32-windres --preprocessor=cpp -O res -i '")
-                           + TARVIX_RESOURCE_SCRIPT + "' -o '" + compiled.string() + "'";
-        ASSERT_EQ (std::system (command.c_str()), 0) << command;
-
-        std::ifstream stream (compiled, std::ios::binary);
-        const Bytes file ((std::istreambuf_iterator<char> (stream)), std::istreambuf_iterator<char>());
-        std::filesystem::remove (compiled);
-        resources = readResources (file);
+        resources = readResources (GetParam().path);
+        ASSERT_FALSE (resources.empty()) << "no resources read from " << GetParam().path;
     }
 
     const Resource* find (uint16_t type, uint16_t name) const
@@ -146,7 +225,7 @@ protected:
 constexpr uint16_t versionType = 16, manifestType = 24, englishUnitedStates = 1033;
 } // namespace
 
-TEST_F (WindowsResources, HoldExactlyTheVersionAndTheManifest)
+TEST_P (WindowsResources, HoldExactlyTheVersionAndTheManifest)
 {
     ASSERT_EQ (resources.size(), 2u);
 
@@ -157,7 +236,7 @@ TEST_F (WindowsResources, HoldExactlyTheVersionAndTheManifest)
     }
 }
 
-TEST_F (WindowsResources, FixedVersionPartNamesTheFileVersionOnly)
+TEST_P (WindowsResources, FixedVersionPartNamesTheFileVersionOnly)
 {
     const auto* resource = find (versionType, 1);
     ASSERT_NE (resource, nullptr);
@@ -176,7 +255,7 @@ TEST_F (WindowsResources, FixedVersionPartNamesTheFileVersionOnly)
         EXPECT_EQ (field (index), 0u) << "flags mask, flags, OS, type, subtype: field " << index;
 }
 
-TEST_F (WindowsResources, StringTableAndTranslationReadBack)
+TEST_P (WindowsResources, StringTableAndTranslationReadBack)
 {
     const auto* resource = find (versionType, 1);
     ASSERT_NE (resource, nullptr);
@@ -214,7 +293,7 @@ TEST_F (WindowsResources, StringTableAndTranslationReadBack)
     EXPECT_EQ (word (translation->value, 2), 1252);
 }
 
-TEST_F (WindowsResources, ManifestRunsAsInvokerWithoutUiAccess)
+TEST_P (WindowsResources, ManifestRunsAsInvokerWithoutUiAccess)
 {
     const auto* resource = find (manifestType, 2);
     ASSERT_NE (resource, nullptr);
@@ -222,3 +301,5 @@ TEST_F (WindowsResources, ManifestRunsAsInvokerWithoutUiAccess)
 
     EXPECT_NE (manifest.find ("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"), std::string::npos) << manifest;
 }
+
+INSTANTIATE_TEST_SUITE_P (Sources, WindowsResources, testing::ValuesIn (sources), CaseName());

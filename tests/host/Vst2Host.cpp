@@ -1,7 +1,5 @@
 #include "Vst2Host.h"
 
-#include <dlfcn.h>
-
 namespace
 {
 using PluginMain = AEffect* (*) (audioMasterCallback);
@@ -22,17 +20,13 @@ std::vector<Sample*> channelPointers (std::vector<std::vector<Sample>>& channels
 } // namespace
 
 Vst2Host::Vst2Host (const std::string& libraryPath, VstIntPtr hostVstVersion)
+    : library (libraryPath)
 {
-    library = dlopen (libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-
-    if (library == nullptr)
-        return;
-
     // Older Linux plug-ins export their entry point only under its original name, "main".
-    auto main = reinterpret_cast<PluginMain> (dlsym (library, "VSTPluginMain"));
+    auto main = library.find<PluginMain> ("VSTPluginMain");
 
     if (main == nullptr)
-        main = reinterpret_cast<PluginMain> (dlsym (library, "main"));
+        main = library.find<PluginMain> ("main");
 
     if (main != nullptr)
     {
@@ -57,9 +51,6 @@ Vst2Host::~Vst2Host()
         suspend();
         dispatch (effClose);
     }
-
-    if (library != nullptr)
-        dlclose (library);
 }
 
 VstIntPtr Vst2Host::dispatch (int opcode, int index, VstIntPtr value, void* ptr, float opt)

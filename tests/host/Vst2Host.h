@@ -1,7 +1,9 @@
 #pragma once
 
-// A minimal VST 2.4 host: loads a plug-in library with dlopen, creates its effect through
-// VSTPluginMain and drives it through the dispatcher and the process callbacks.
+// A minimal VST 2.4 host: loads a plug-in library, creates its effect through VSTPluginMain and
+// drives it through the dispatcher and the process callbacks.
+
+#include "LoadedLibrary.h"
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
@@ -19,7 +21,7 @@ public:
     Vst2Host (const Vst2Host&) = delete;
     Vst2Host& operator= (const Vst2Host&) = delete;
 
-    bool loaded() const { return library != nullptr; }
+    bool loaded() const { return library.isLoaded(); }
     AEffect* effect() const { return aeffect; }
 
     VstIntPtr dispatch (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
@@ -42,7 +44,7 @@ private:
     static VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
     VstIntPtr answer (int opcode);
 
-    void* library = nullptr;
+    LoadedLibrary library;
     AEffect* aeffect = nullptr;
 
     VstIntPtr reportedVersion = kVstVersion;

@@ -1,6 +1,21 @@
 #include "Vst3Host.h"
 
-Vst3Host::Vst3Host (const juce::String& bundlePath) : bundle (bundlePath) {}
+namespace
+{
+// What the framework's hosting takes: the bundle, where it finds the library itself, or on Windows the
+// 64-bit library inside it.
+juce::String hostedPath (const juce::String& bundlePath)
+{
+   #if JUCE_WINDOWS
+    const juce::File bundle (bundlePath);
+    return bundle.getChildFile ("Contents/x86_64-win").getChildFile (bundle.getFileName()).getFullPathName();
+   #else
+    return bundlePath;
+   #endif
+}
+} // namespace
+
+Vst3Host::Vst3Host (const juce::String& bundlePath) : bundle (hostedPath (bundlePath)) {}
 
 juce::OwnedArray<juce::PluginDescription> Vst3Host::describe()
 {
