@@ -204,9 +204,8 @@ TEST_F (Vst3Plugin, ForeignStatesChangeNothing)
     for (size_t i = 0; i < garbage.size(); ++i)
         garbage[i] = (char) (i * 37 + 11);
 
-    // Truncations stop at or after the container's headers: shorter ones are read past their end
-    // by the framework's container reader.
-    const std::string states[] = { own, garbage, own.substr (0, 200), own.substr (0, 176), expected::stateBlock(), "VC", "" };
+    // The container cut inside its bank header and inside its chunk.
+    const std::string states[] = { own, garbage, own.substr (0, 100), own.substr (0, 200), expected::stateBlock(), "VC", "" };
     prepare (juce::AudioProcessor::singlePrecision);
 
     for (const auto& foreign : states)
