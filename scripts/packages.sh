@@ -4,6 +4,7 @@
 build_packages=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source        # the framework (7.0.5) with its CMake package and juceaide
+    patch                      # mends the framework's VST3 state reader when configuring (plugin/vst3/)
     fst-dev                    # the VST 2.4 interface headers (reverse-engineered, GPL-3+)
 )
 

@@ -1,10 +1,9 @@
 // The built VST3 bundle, loaded and driven by the framework's own VST3 hosting.
 
+#include "host/ComponentState.h"
 #include "host/ExpectedIdentity.h"
 #include "host/TestSignal.h"
 #include "host/Vst3Host.h"
-
-#include "host/Vst3Interfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +11,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
-
-// The calling thread is the host's message thread for the whole run.
-struct HostFramework : testing::Environment
-{
-    void SetUp() override { framework = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { framework.reset(); }
-
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> framework;
-};
-
-[[maybe_unused]] auto* const hostFramework = testing::AddGlobalTestEnvironment (new HostFramework);
 
 class Vst3Plugin : public testing::Test
 {
@@ -65,37 +53,6 @@ protected:
                 EXPECT_EQ (0, std::memcmp (buffer.getReadPointer (channel), noise[(size_t) channel].data(), sizeof (Sample) * blockSize))
                     << "channel " << channel << ", block " << block;
         }
-    }
-
-    Steinberg::Vst::IComponent& component()
-    {
-        struct ComponentOf : juce::ExtensionsVisitor
-        {
-            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-            Steinberg::Vst::IComponent* component = nullptr;
-        } visitor;
-
-        plugin->getExtensions (visitor);
-        return *visitor.component;
-    }
-
-    std::string componentState()
-    {
-        Steinberg::MemoryStream stream;
-        EXPECT_EQ (component().getState (&stream), Steinberg::kResultOk);
-        return std::string (stream.getData(), (size_t) stream.getSize());
-    }
-
-    void setComponentState (const std::string& state)
-    {
-        Steinberg::MemoryStream stream;
-        Steinberg::int32 written = 0;
-
-        if (! state.empty())
-            stream.write (const_cast<char*> (state.data()), (Steinberg::int32) state.size(), &written);
-
-        stream.seek (0, Steinberg::IBStream::kIBSeekSet, nullptr);
-        component().setState (&stream);
     }
 
     Vst3Host host { TARVIX_VST3_BUNDLE };
@@ -204,12 +161,12 @@ TEST_F (Vst3Plugin, BypassPassesTheMainInputThroughAndIsStored)
     bypass->setValueNotifyingHost (1.0f);
     expectMainInputPassesThrough<float> (true);
 
-    EXPECT_EQ (bigEndianWord (componentState(), 12), 1u);
+    EXPECT_EQ (bigEndianWord (componentStateOf (*plugin), 12), 1u);
 }
 
 TEST_F (Vst3Plugin, StateIsTheBlockInsideTheVst2CompatibleContainer)
 {
-    const auto state = componentState();
+    const auto state = componentStateOf (*plugin);
     const auto block = expected::stateBlock();
     ASSERT_GT (state.size(), 16 + 160 + block.size());
     const auto chunkSize = state.size() - 16 - 160;
@@ -241,22 +198,21 @@ TEST_F (Vst3Plugin, StateIsTheBlockInsideTheVst2CompatibleContainer)
 
 TEST_F (Vst3Plugin, ForeignStatesChangeNothing)
 {
-    const auto own = componentState();
+    const auto own = componentStateOf (*plugin);
     std::string garbage (1000, '\0');
 
     for (size_t i = 0; i < garbage.size(); ++i)
         garbage[i] = (char) (i * 37 + 11);
 
-    // Truncations stop at or after the container's headers: shorter ones are read past their end
-    // by the framework's container reader.
-    const std::string states[] = { own, garbage, own.substr (0, 200), own.substr (0, 176), expected::stateBlock(), "VC", "" };
+    // The container cut inside its bank header and inside its chunk.
+    const std::string states[] = { own, garbage, own.substr (0, 100), own.substr (0, 200), expected::stateBlock(), "VC", "" };
     prepare (juce::AudioProcessor::singlePrecision);
 
     for (const auto& foreign : states)
     {
-        setComponentState (foreign);
+        setComponentState (*plugin, foreign, StreamKind::unsized);
 
-        EXPECT_EQ (componentState(), own) << foreign.size() << " bytes";
+        EXPECT_EQ (componentStateOf (*plugin), own) << foreign.size() << " bytes";
         expectMainInputPassesThrough<float> (false);
     }
 }
@@ -267,7 +223,7 @@ TEST_F (Vst3Plugin, OffersTheFrameworksPrivateInterface)
                                             (Steinberg::uint32) expected::pluginCode);
     void* object = nullptr;
 
-    ASSERT_EQ (component().queryInterface (privateInterface.toTUID(), &object), Steinberg::kResultOk);
+    ASSERT_EQ (componentOf (*plugin).queryInterface (privateInterface.toTUID(), &object), Steinberg::kResultOk);
     ASSERT_NE (object, nullptr);
     static_cast<Steinberg::FUnknown*> (object)->release();
 }
