@@ -71,10 +71,10 @@ public:
 
 private:
     template <typename Interface>
-    tresult answer (void** object, Interface* interface)
+    tresult answer (void** object, Interface* implementation)
     {
         addRef();
-        *object = interface;
+        *object = implementation;
         return kResultOk;
     }
 
