@@ -1,8 +1,9 @@
-# The framework's VST3 wrapper trusts the headers, lengths and offsets inside a state: a damaged
-# project can make it read outside the state and crash the host. The plug-in cannot reach that code
-# from its own, so the VST3 deliverable compiles a copy of that one wrapper source, mended by
-# bounded-state-reader.patch, in place of the framework's. A framework whose wrapper no longer takes
-# the patch stops the configure step: the mend must then be looked at again.
+# The framework's VST3 wrapper trusts the headers, lengths, offsets and counts inside a state: a
+# damaged project can make it read outside the state and crash the host, or hold it for minutes. The
+# plug-in cannot reach that code from its own, so the VST3 deliverable compiles a copy of that one
+# wrapper source, mended by bounded-state-reader.patch, in place of the framework's. A framework
+# whose wrapper no longer takes the patch stops the configure step: the mend must then be looked at
+# again.
 
 function(tarvix_bound_vst3_state_reader)
     set(patch_file "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/bounded-state-reader.patch")
@@ -49,8 +50,10 @@ function(tarvix_bound_vst3_state_reader)
 
     list(TRANSFORM sources REPLACE ".*${unit_pattern}" "${mended}")
     set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES ${sources})
-    # The copy's relative includes ("../utility/...") resolve into the installed framework.
-    set_source_files_properties("${mended}" PROPERTIES INCLUDE_DIRECTORIES "${client_dir}/VST3")
+    # The copy's relative includes ("../utility/...") resolve into the installed framework; the check
+    # of the private data comes from beside the patch.
+    set_source_files_properties("${mended}" PROPERTIES
+        INCLUDE_DIRECTORIES "${client_dir}/VST3;${CMAKE_CURRENT_FUNCTION_LIST_DIR}")
 
     # Left as the framework has it: the wrapper reads a bank header through its struct wherever a
     # damaged state puts it, at any address, which x86-64 and ARM64 load without fault.
