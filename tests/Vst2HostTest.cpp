@@ -14,6 +14,10 @@ namespace
 const std::string pluginPath = TARVIX_VST2_PLUGIN;
 constexpr int blockSize = 256;
 
+// The number that hosts send to bypass an effect, written out here: a wrong number in the interface
+// headers, which both the plug-in and this host read, must not go unnoticed.
+constexpr int setBypassOpcode = 44;
+
 std::string chunk (Vst2Host& host, int programOnly)
 {
     void* data = nullptr;
@@ -124,20 +128,19 @@ TEST (Vst2Plugin, PassesTheMainInputThroughWhileIdle)
     }
 }
 
-TEST (Vst2Plugin, PassesTheMainInputThroughWhileBypassed)
+TEST (Vst2Plugin, TakesTheHostsBypassAndPassesTheMainInputThrough)
 {
     Vst2Host host (pluginPath);
     ASSERT_NE (host.effect(), nullptr);
     ASSERT_EQ (host.canDo ("bypass"), 1);
     host.start (48000.0, blockSize, false);
 
-    // fst-dev does not know this opcode's number and gives it a placeholder, which the plug-in
-    // and this host share; a host built on other headers sends a number the plug-in ignores.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    EXPECT_EQ (host.dispatch (effSetBypass, 0, 1), 1);
-#pragma GCC diagnostic pop
-    expectMainInputPassesThrough<float> (host, true);
+    for (const int bypassed : { 1, 0 })
+    {
+        SCOPED_TRACE (testing::Message() << "bypassed " << bypassed);
+        EXPECT_EQ (host.dispatch (setBypassOpcode, 0, bypassed), 1);
+        expectMainInputPassesThrough<float> (host, true);
+    }
 }
 
 TEST (Vst2Plugin, ChunksHoldTheStateBlock)
