@@ -1,18 +1,30 @@
 // The built VST 2.4 library, loaded and driven by a minimal host of our own.
 
+#include "CaseName.h"
+#include "PanelPictures.h"
+#include "WaitUntil.h"
 #include "host/ExpectedIdentity.h"
+#include "host/HostWindow.h"
 #include "host/TestSignal.h"
 #include "host/Vst2Host.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace
 {
 const std::string pluginPath = TARVIX_VST2_PLUGIN;
 constexpr int blockSize = 256;
+
+// The number that hosts send to bypass an effect, written out here: a wrong number in the interface
+// headers, which both the plug-in and this host read, must not go unnoticed.
+constexpr int setBypassOpcode = 44;
 
 std::string chunk (Vst2Host& host, int programOnly)
 {
@@ -21,21 +33,40 @@ std::string chunk (Vst2Host& host, int programOnly)
     return data != nullptr && size > 0 ? std::string (static_cast<const char*> (data), (size_t) size) : std::string();
 }
 
-// Runs a few blocks of noise on all four inputs and expects the main input back, bit for bit.
+template <typename Sample>
+using Channels = std::vector<std::vector<Sample>>;
+
+// The host's inputs while it plays `signal`: distinct noise for every block of each signal, traceable
+// to the signal and the host time it was played at.
+template <typename Sample>
+Channels<Sample> signalAt (unsigned signal, int64_t time)
+{
+    return noiseChannels<Sample> (4, blockSize, signal * 1000 + (unsigned) (time / blockSize));
+}
+
+// The host plays, or stands, for `blocks` blocks from `from` with `signal` on all four inputs; each
+// block's output must be the main input of `heard` at the same time, bit for bit.
+template <typename Sample>
+void expectHeard (Vst2Host& host, bool playing, int64_t from, int blocks, unsigned signal, unsigned heard, const char* what)
+{
+    for (int block = 0; block < blocks; ++block)
+    {
+        const auto time = from + block * blockSize;
+        host.setTransport (playing, (double) time);
+        auto inputs = signalAt<Sample> (signal, time);
+        Channels<Sample> outputs (2, std::vector<Sample> (blockSize, Sample (7)));
+        host.process (inputs, outputs);
+
+        auto mainInput = signalAt<Sample> (heard, time);
+        mainInput.resize (2);
+        EXPECT_EQ (outputs, mainInput) << what << ", block " << block;
+    }
+}
+
 template <typename Sample>
 void expectMainInputPassesThrough (Vst2Host& host, bool playing)
 {
-    for (int block = 0; block < 4; ++block)
-    {
-        host.setTransport (playing, block * blockSize);
-        auto inputs = noiseChannels<Sample> (4, blockSize, (unsigned) block);
-        std::vector<std::vector<Sample>> outputs (2, std::vector<Sample> (blockSize, Sample (7)));
-
-        host.process (inputs, outputs);
-
-        EXPECT_EQ (outputs[0], inputs[0]);
-        EXPECT_EQ (outputs[1], inputs[1]);
-    }
+    expectHeard<Sample> (host, playing, 0, 4, 0, 0, "the main input passes through");
 }
 } // namespace
 
@@ -124,20 +155,19 @@ TEST (Vst2Plugin, PassesTheMainInputThroughWhileIdle)
     }
 }
 
-TEST (Vst2Plugin, PassesTheMainInputThroughWhileBypassed)
+TEST (Vst2Plugin, TakesTheHostsBypassAndPassesTheMainInputThrough)
 {
     Vst2Host host (pluginPath);
     ASSERT_NE (host.effect(), nullptr);
     ASSERT_EQ (host.canDo ("bypass"), 1);
     host.start (48000.0, blockSize, false);
 
-    // fst-dev does not know this opcode's number and gives it a placeholder, which the plug-in
-    // and this host share; a host built on other headers sends a number the plug-in ignores.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    EXPECT_EQ (host.dispatch (effSetBypass, 0, 1), 1);
-#pragma GCC diagnostic pop
-    expectMainInputPassesThrough<float> (host, true);
+    for (const int bypassed : { 1, 0 })
+    {
+        SCOPED_TRACE (testing::Message() << "bypassed " << bypassed);
+        EXPECT_EQ (host.dispatch (setBypassOpcode, 0, bypassed), 1);
+        expectMainInputPassesThrough<float> (host, true);
+    }
 }
 
 TEST (Vst2Plugin, ChunksHoldTheStateBlock)
@@ -190,6 +220,133 @@ TEST (Vst2Plugin, LoadsProcessesAndUnloadsRepeatedly)
             expectMainInputPassesThrough<float> (host, round % 4 == 0);
     }
 }
+
+namespace
+{
+constexpr int takeBlocks = 4;
+constexpr int64_t takeStart = 48000;
+constexpr unsigned firstSignal = 1, secondSignal = 2;
+
+struct Precision
+{
+    std::string name;
+    bool doublePrecision;
+};
+
+// The effect's editor in a host window on the display, where only the panel's own buttons arm RECORD
+// and end a take: the effect has no parameters.
+class Vst2BypassedByTheHost : public testing::TestWithParam<Precision>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE (host.effect(), nullptr);
+        host.start (48000.0, blockSize, GetParam().doublePrecision);
+
+        ERect* size = nullptr;
+        host.dispatch (effEditGetRect, 0, 0, &size);
+        ASSERT_NE (size, nullptr);
+        // Below where the other tests open their windows.
+        window = std::make_unique<HostWindow> (juce::Rectangle<int> (40, 400, size->right - size->left,
+                                                                     size->bottom - size->top));
+        ASSERT_NE (window->parentHandle(), nullptr);
+        ASSERT_EQ (host.dispatch (effEditOpen, 0, 0, window->parentHandle()), 1);
+        editorOpen = true;
+
+        ASSERT_TRUE (waitUntilShowing ([] (const auto& frame) { return showsLamp (frame, Lamps::power())
+                                                                    && showsPicture (frame, Lamps::record().area()); },
+                                       "opened"));
+    }
+
+    void TearDown() override
+    {
+        if (editorOpen)
+            host.dispatch (effEditClose);
+    }
+
+    // Clicks the control and waits until the RECORD lamp shows it armed, or no longer.
+    void click (const Lamp& control, bool armedAfter)
+    {
+        ASSERT_TRUE (window->click (control.area().getCentre())) << control.name;
+        EXPECT_TRUE (waitUntilShowing ([armedAfter] (const auto& frame) { return armedAfter ? showsLamp (frame, Lamps::record())
+                                                                                           : showsPicture (frame, Lamps::record().area()); },
+                                       juce::String ("after-") + control.name))
+            << "the click on " << control.name << " took no effect";
+    }
+
+    VstIntPtr bypass (bool on) { return host.dispatch (setBypassOpcode, 0, on ? 1 : 0); }
+
+    void expectPlayingFromTakeStart (unsigned signal, unsigned heard, const char* what)
+    {
+        expectHeard (true, takeStart, takeBlocks, signal, heard, what);
+    }
+
+    // One block with the host stopped, after the take's time: nothing plays then.
+    void hostStops() { expectHeard (false, takeStart + takeBlocks * blockSize, 1, firstSignal, firstSignal, "host stopped"); }
+
+private:
+    void expectHeard (bool playing, int64_t from, int blocks, unsigned signal, unsigned heard, const char* what)
+    {
+        if (GetParam().doublePrecision)
+            ::expectHeard<double> (host, playing, from, blocks, signal, heard, what);
+        else
+            ::expectHeard<float> (host, playing, from, blocks, signal, heard, what);
+    }
+
+    // Waits until the window shows what is asked, idling as hosts do meanwhile: they handle their
+    // windows' events and give the editor its idle call, in which the framework's Linux event loop
+    // runs on the host's thread.
+    bool waitUntilShowing (const std::function<bool (const juce::Image&)>& expected, const juce::String& viewName)
+    {
+        juce::Image frame;
+        const auto idle = [this]
+        {
+            window->dispatchEvents();
+            host.dispatch (effEditIdle);
+            pauseBriefly();
+        };
+
+        if (waitUntil ([&] { frame = window->picture(); return frame.isValid() && expected (frame); }, 10.0, idle))
+            return true;
+
+        saveForViewing (frame, "vst2-" + viewName + "-unexpected");
+        return false;
+    }
+
+    Vst2Host host { pluginPath };
+    std::unique_ptr<HostWindow> window;
+    bool editorOpen = false;
+};
+} // namespace
+
+TEST_P (Vst2BypassedByTheHost, RecordsNothingThoughRecordIsArmed)
+{
+    click (Lamps::record(), true);
+    EXPECT_EQ (bypass (true), 1);
+    expectPlayingFromTakeStart (firstSignal, firstSignal, "bypassed, the input passes through");
+    click (Lamps::stop(), false);
+    EXPECT_EQ (bypass (false), 1);
+    hostStops();
+
+    // A take recorded while bypassed would play here instead of the input.
+    expectPlayingFromTakeStart (secondSignal, secondSignal, "no take was recorded");
+}
+
+TEST_P (Vst2BypassedByTheHost, PlaysNoTakeUntilTheBypassEnds)
+{
+    click (Lamps::record(), true);
+    expectPlayingFromTakeStart (firstSignal, firstSignal, "recording, the input passes through");
+    click (Lamps::stop(), false);
+    hostStops();
+
+    EXPECT_EQ (bypass (true), 1);
+    expectPlayingFromTakeStart (secondSignal, secondSignal, "bypassed, the take does not play");
+    EXPECT_EQ (bypass (false), 1);
+    expectPlayingFromTakeStart (secondSignal, firstSignal, "the take plays once the bypass ends");
+}
+
+INSTANTIATE_TEST_SUITE_P (Precisions, Vst2BypassedByTheHost,
+                          testing::Values (Precision { "Float", false }, Precision { "Double", true }), CaseName());
 
 #ifdef __linux__
 // The host itself, checked against a VST 2.4 plug-in that another maker built on other headers.

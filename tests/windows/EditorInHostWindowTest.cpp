@@ -2,6 +2,7 @@
 // host's own view of the window that the plug-in makes inside it.
 
 #include "../PanelPictures.h"
+#include "../host/HostWindow.h"
 #include "../host/Vst3Host.h"
 
 #include <gtest/gtest.h>
@@ -38,42 +39,6 @@ juce::Rectangle<int> clientSize (HWND window)
     RECT client {};
     GetClientRect (window, &client);
     return { client.right - client.left, client.bottom - client.top };
-}
-
-// What the screen shows where the window is, as a person would see it.
-juce::Image screenshot (HWND window)
-{
-    RECT bounds {};
-    GetWindowRect (window, &bounds);
-    const auto width = (int) (bounds.right - bounds.left);
-    const auto height = (int) (bounds.bottom - bounds.top);
-
-    BITMAPINFO format {};
-    format.bmiHeader.biSize = sizeof (format.bmiHeader);
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-
-    auto* screen = GetDC (nullptr);
-    auto* memory = CreateCompatibleDC (screen);
-    void* pixels = nullptr;
-    auto* bitmap = CreateDIBSection (memory, &format, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    auto* previous = SelectObject (memory, bitmap);
-    BitBlt (memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
-
-    juce::Image image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
-
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixelAt (x, y, juce::Colour (static_cast<const juce::uint32*> (pixels)[y * width + x] | 0xff000000u));
-
-    SelectObject (memory, previous);
-    DeleteObject (bitmap);
-    DeleteDC (memory);
-    ReleaseDC (nullptr, screen);
-    return image;
 }
 
 // The panel as an editor opens it: POWER on and bank A selected, nothing recording or playing.
