@@ -2,6 +2,7 @@
 // by real clicks from xdotool while the host plays a known signal.
 
 #include "PanelPictures.h"
+#include "host/HostWindow.h"
 #include "host/TestSignal.h"
 #include "host/Vst3Host.h"
 
@@ -15,12 +16,6 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int takeBlocks = 4;
 constexpr juce::int64 takeStart = 48000;
-
-bool runTool (const juce::StringArray& command)
-{
-    juce::ChildProcess tool;
-    return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
-}
 
 class PluginWindow
 {
@@ -52,14 +47,7 @@ public:
     bool isOpen() const { return editor != nullptr; }
 
     // What the display shows in the window, as a person would see it.
-    juce::Image screenshot() const
-    {
-        const auto file = juce::File::createTempFile (".png");
-        const auto captured = runTool ({ "import", "-window", "root", "png:" + file.getFullPathName() });
-        const auto screen = captured ? juce::ImageFileFormat::loadFrom (file) : juce::Image();
-        file.deleteFile();
-        return screen.isValid() ? screen.getClippedImage (editor->getScreenBounds()).createCopy() : juce::Image();
-    }
+    juce::Image picture() const { return screenshot (editor->getPeer()->getNativeHandle()); }
 
     // Runs the host's message loop, which also serves the plug-in's, until the window shows what is asked.
     bool waitUntilShowing (const std::function<bool (const juce::Image&)>& expected, const juce::String& viewName)
@@ -67,7 +55,7 @@ public:
         for (int attempt = 0; attempt < 50; ++attempt)
         {
             juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-            const auto frame = screenshot();
+            const auto frame = picture();
 
             if (frame.isValid() && expected (frame))
             {
@@ -76,16 +64,14 @@ public:
             }
         }
 
-        saveForViewing (screenshot(), "end-to-end-" + viewName + "-unexpected");
+        saveForViewing (picture(), "end-to-end-" + viewName + "-unexpected");
         return false;
     }
 
     // A real click of the display's pointer at a point of the panel.
     bool click (juce::Point<int> panelPoint)
     {
-        const auto onScreen = editor->localPointToGlobal (panelPoint);
-        const auto clicked = runTool ({ "xdotool", "mousemove", "--sync", juce::String (onScreen.x), juce::String (onScreen.y),
-                                        "click", "1" });
+        const auto clicked = clickOnScreen (editor->localPointToGlobal (panelPoint));
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
         return clicked;
     }

@@ -74,14 +74,18 @@ bool HostWindow::click (juce::Point<int> point)
 {
     POINT onScreen { point.x, point.y };
     ClientToScreen (native->window, &onScreen);
+    return clickOnScreen ({ (int) onScreen.x, (int) onScreen.y });
+}
 
+bool clickOnScreen (juce::Point<int> point)
+{
     INPUT inputs[3] {};
 
     for (auto& input : inputs)
         input.type = INPUT_MOUSE;
 
-    inputs[0].mi.dx = absoluteCoordinate (onScreen.x, SM_CXSCREEN);
-    inputs[0].mi.dy = absoluteCoordinate (onScreen.y, SM_CYSCREEN);
+    inputs[0].mi.dx = absoluteCoordinate (point.x, SM_CXSCREEN);
+    inputs[0].mi.dy = absoluteCoordinate (point.y, SM_CYSCREEN);
     inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
@@ -198,10 +202,13 @@ void HostWindow::dispatchEvents()
 
 bool HostWindow::click (juce::Point<int> point)
 {
-    const auto position = onScreen (native->display, native->window, point);
+    return clickOnScreen (onScreen (native->display, native->window, point));
+}
+
+bool clickOnScreen (juce::Point<int> point)
+{
     juce::ChildProcess xdotool;
-    return xdotool.start ({ "xdotool", "mousemove", "--sync", juce::String (position.x), juce::String (position.y),
-                            "click", "1" }, 0)
+    return xdotool.start ({ "xdotool", "mousemove", "--sync", juce::String (point.x), juce::String (point.y), "click", "1" }, 0)
         && xdotool.waitForProcessToFinish (10000) && xdotool.getExitCode() == 0;
 }
 

@@ -36,3 +36,6 @@ private:
 
 // What the screen shows where the native window `window` (an X Window id or an HWND) is.
 juce::Image screenshot (void* window);
+
+// A real click of the display's pointer at `point` of the screen.
+bool clickOnScreen (juce::Point<int> point);
