@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -25,6 +27,14 @@ constexpr int blockSize = 256;
 // The number that hosts send to bypass an effect, written out here: a wrong number in the interface
 // headers, which both the plug-in and this host read, must not go unnoticed.
 constexpr int setBypassOpcode = 44;
+
+// The pin requests, their flags and the stereo arrangement, written out for the same reason.
+constexpr int getInputPropertiesOpcode = 33;
+constexpr int getOutputPropertiesOpcode = 34;
+constexpr int pinIsActive = 1;
+constexpr int pinIsFirstOfStereoPair = 2;
+constexpr int pinArrangementIsValid = 4;
+constexpr int stereoArrangement = 1;
 
 std::string chunk (Vst2Host& host, int programOnly)
 {
@@ -168,6 +178,48 @@ TEST (Vst2Plugin, TakesTheHostsBypassAndPassesTheMainInputThrough)
         EXPECT_EQ (host.dispatch (setBypassOpcode, 0, bypassed), 1);
         expectMainInputPassesThrough<float> (host, true);
     }
+}
+
+TEST (Vst2Plugin, DescribesEveryPinAsPartOfItsStereoPair)
+{
+    Vst2Host host (pluginPath);
+    ASSERT_NE (host.effect(), nullptr);
+
+    struct Pin
+    {
+        int opcode, index;
+        const char* label;
+        const char* shortLabel;
+        int flags;
+    };
+
+    constexpr auto left = pinIsActive | pinIsFirstOfStereoPair | pinArrangementIsValid;
+    constexpr auto right = pinIsActive | pinArrangementIsValid;
+    const Pin pins[] { { getInputPropertiesOpcode, 0, "Input L", "Input L", left },
+                       { getInputPropertiesOpcode, 1, "Input R", "Input R", right },
+                       { getInputPropertiesOpcode, 2, "Sidechain L", "Sidechai", left },
+                       { getInputPropertiesOpcode, 3, "Sidechain R", "Sidechai", right },
+                       { getOutputPropertiesOpcode, 0, "Output L", "Output L", left },
+                       { getOutputPropertiesOpcode, 1, "Output R", "Output R", right } };
+
+    for (const auto& pin : pins)
+    {
+        SCOPED_TRACE (pin.label);
+        // Hosts pass the whole record, which is larger than fst-dev declares it.
+        std::array<char, 128> record {};
+        ASSERT_EQ (host.dispatch (pin.opcode, pin.index, 0, record.data()), 1);
+
+        VstPinProperties properties;
+        std::memcpy (&properties, record.data(), sizeof (properties));
+        EXPECT_STREQ (properties.label, pin.label);
+        EXPECT_STREQ (record.data() + offsetof (VstPinProperties, shortLabel), pin.shortLabel);
+        EXPECT_EQ (properties.flags, pin.flags);
+        EXPECT_EQ (properties.arrangementType, stereoArrangement);
+    }
+
+    std::array<char, 128> record {};
+    EXPECT_EQ (host.dispatch (getInputPropertiesOpcode, 4, 0, record.data()), 0);
+    EXPECT_EQ (host.dispatch (getOutputPropertiesOpcode, 2, 0, record.data()), 0);
 }
 
 TEST (Vst2Plugin, ChunksHoldTheStateBlock)
