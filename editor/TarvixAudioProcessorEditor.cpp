@@ -1,6 +1,6 @@
 #include "TarvixAudioProcessorEditor.h"
 
-#include "DisplayLanguage.h"
+#include "DialogTypeface.h"
 #include "PanelImages.h"
 #include "PanelLayout.h"
 #include "UpdateCheckThreads.h"
@@ -10,19 +10,6 @@ namespace
 constexpr int redrawPeriodMs = 50;
 // The paused PLAY lamp stays dark for this many redraws, then lit for as many.
 constexpr int blinkHalfPeriodRedraws = 6;
-
-// The dialogs use the default look-and-feel, whose typeface must be able to show their texts. It is
-// shared by the whole module and never set back.
-void chooseTypefaceForDisplayLanguage()
-{
-    const auto language = getDisplayLanguageTag();
-    auto& defaultLookAndFeel = juce::Desktop::getInstance().getDefaultLookAndFeel();
-
-    if (language.startsWith ("zh"))
-        defaultLookAndFeel.setDefaultSansSerifTypefaceName ("PingFang SC");
-    else if (language.startsWith ("ja"))
-        defaultLookAndFeel.setDefaultSansSerifTypefaceName ("Meiryo UI");
-}
 
 void drawWholeImage (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> destination)
 {

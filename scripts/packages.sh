@@ -6,6 +6,7 @@ build_packages=(
     juce-modules-source        # the framework (7.0.5) with its CMake package and juceaide
     patch                      # mends the framework's VST3 state reader when configuring (plugin/vst3/)
     fst-dev                    # the VST 2.4 interface headers (reverse-engineered, GPL-3+)
+    libfontconfig-dev          # finds a font for the dialogs' Japanese and Chinese texts on Linux
 )
 
 # What the tests and benchmarks add.
@@ -18,6 +19,8 @@ test_packages=(
     # The Windows hosts: GoogleTest's sources, built for Windows, and Wine to run them in.
     googletest wine64
     fonts-dejavu-core          # the lettering of the panel artwork (resources/artwork)
+    fonts-wqy-microhei         # a Chinese and Japanese font collection (.ttc) for the dialogs' texts
+    fontconfig                 # fc-match, the tests' own pick of a font for a language
     # The editor tests run in real windows on a virtual display, and look at it through screenshots.
     xvfb xauth x11-utils xdotool imagemagick
 )

@@ -27,3 +27,13 @@ private:
 
     const std::optional<std::string> original = read();
 };
+
+// The locale that gives the display language, for one test.
+class ScopedDisplayLanguage
+{
+public:
+    explicit ScopedDisplayLanguage (const char* locale) { setenv ("LC_ALL", locale, 1); }
+
+private:
+    const LocaleRestorer restorer;
+};

@@ -8,7 +8,6 @@
 #include "WaitUntil.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace
 {
@@ -17,16 +16,6 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, double timeout
 {
     return waitUntil (condition, timeoutSeconds, [] { EditorTest::runMessageLoop (10); });
 }
-
-// The locale that gives the display language, for one test.
-class ScopedDisplayLanguage
-{
-public:
-    explicit ScopedDisplayLanguage (const char* locale) { setenv ("LC_ALL", locale, 1); }
-
-private:
-    const LocaleRestorer restorer;
-};
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 

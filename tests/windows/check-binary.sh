@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a built Windows binary as the build machine reads it: check-binary.sh BINARY EXPORT...
 # It exports exactly the given entry points under its own file name, imports nothing but Windows
-# system DLLs (the C and C++ runtimes are inside), and holds the dialogs' texts in UTF-8.
+# system DLLs (the C and C++ runtimes are inside), and holds the dialogs' texts in UTF-8 and the names
+# of their typefaces.
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -39,6 +40,11 @@ done
 # MSVC reads sources in the machine's code page unless told otherwise; these must come out as UTF-8.
 for text in "あおぞらサウンド流通" "你想获得新版本吗"; do
     LC_ALL=C grep -qaF "$text" "$binary" || fail "lacks the dialog text '$text' in UTF-8"
+done
+
+# Windows' font mapper takes these names as they are: only the Linux build looks for fonts itself.
+for name in "Meiryo UI" "PingFang SC"; do
+    LC_ALL=C grep -qaF "$name" "$binary" || fail "lacks the dialogs' typeface name '$name'"
 done
 
 exit $failed

@@ -1,0 +1,126 @@
+#include "LanguageTypefaces.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <memory>
+
+namespace
+{
+// Far above a desktop's largest font collection for these languages (about 20 MB).
+constexpr juce::int64 maxFontFileBytes = 64 * 1024 * 1024;
+
+template <auto destroy>
+struct Destroy
+{
+    template <typename Object>
+    void operator() (Object* object) const { destroy (object); }
+};
+
+using Pattern = std::unique_ptr<FcPattern, Destroy<FcPatternDestroy>>;
+using FontSet = std::unique_ptr<FcFontSet, Destroy<FcFontSetDestroy>>;
+
+const FcChar8* fontconfigText (const char* text)
+{
+    return reinterpret_cast<const FcChar8*> (text);
+}
+
+// The framework makes a typeface of a file's first face only, and draws outlines only. fontconfig's
+// ranking falls back on fonts that lack the language, such as Latin ones, when nothing better exists.
+bool drawsLanguage (FcPattern* font, const FcChar8* language)
+{
+    int faceIndex = -1;
+    FcBool outline = FcFalse;
+    FcLangSet* languages = nullptr;
+
+    return FcPatternGetInteger (font, FC_INDEX, 0, &faceIndex) == FcResultMatch && faceIndex == 0
+        && FcPatternGetBool (font, FC_OUTLINE, 0, &outline) == FcResultMatch && outline == FcTrue
+        && FcPatternGetLangSet (font, FC_LANG, 0, &languages) == FcResultMatch
+        && FcLangSetHasLang (languages, language) == FcLangEqual;
+}
+
+juce::Typeface::Ptr readTypeface (const juce::File& file)
+{
+    juce::FileInputStream stream (file);
+
+    if (! stream.openedOk() || stream.getTotalLength() > maxFontFileBytes)
+        return nullptr;
+
+    juce::MemoryBlock data;
+    stream.readIntoMemoryBlock (data, (ssize_t) maxFontFileBytes);
+
+    if (data.isEmpty() || ! stream.isExhausted())
+        return nullptr;
+
+    // A file that FreeType cannot read gives a nameless typeface that draws nothing.
+    auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+    return typeface->getName().isNotEmpty() ? typeface : nullptr;
+}
+
+juce::Typeface::Ptr findTypeface (const juce::String& fontconfigLanguage)
+{
+    const auto* language = fontconfigText (fontconfigLanguage.toRawUTF8());
+    const Pattern wanted (FcPatternCreate());
+
+    if (wanted == nullptr
+        || ! FcPatternAddString (wanted.get(), FC_FAMILY, fontconfigText ("sans-serif"))
+        || ! FcPatternAddString (wanted.get(), FC_LANG, language)
+        || ! FcConfigSubstitute (nullptr, wanted.get(), FcMatchPattern))
+        return nullptr;
+
+    FcDefaultSubstitute (wanted.get());
+    FcResult result = FcResultNoMatch;
+    const FontSet ranked (FcFontSort (nullptr, wanted.get(), FcFalse, nullptr, &result));
+
+    if (ranked == nullptr)
+        return nullptr;
+
+    for (int i = 0; i < ranked->nfont; ++i)
+    {
+        FcChar8* path = nullptr;
+
+        if (! drawsLanguage (ranked->fonts[i], language)
+            || FcPatternGetString (ranked->fonts[i], FC_FILE, 0, &path) != FcResultMatch)
+            continue;
+
+        const auto fileName = juce::String::fromUTF8 (reinterpret_cast<const char*> (path));
+
+        if (juce::File::isAbsolutePath (fileName))
+            if (auto typeface = readTypeface (juce::File (fileName)))
+                return typeface;
+    }
+
+    return nullptr;
+}
+
+// Released when the framework shuts down, with the module's other typefaces.
+class LanguageTypefaces : private juce::DeletedAtShutdown
+{
+public:
+    ~LanguageTypefaces() override { clearSingletonInstance(); }
+
+    juce::Typeface::Ptr get (const juce::String& fontconfigLanguage)
+    {
+        const auto known = typefaces.find (fontconfigLanguage);
+
+        if (known != typefaces.end())
+            return known->second;
+
+        return typefaces[fontconfigLanguage] = findTypeface (fontconfigLanguage);
+    }
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (LanguageTypefaces)
+
+private:
+    // A null typeface notes a language that no installed font draws, so it is not looked up again.
+    std::map<juce::String, juce::Typeface::Ptr> typefaces;
+};
+
+JUCE_IMPLEMENT_SINGLETON (LanguageTypefaces)
+} // namespace
+
+juce::Typeface::Ptr getTypefaceForLanguage (const juce::String& fontconfigLanguage)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    return LanguageTypefaces::getInstance()->get (fontconfigLanguage);
+}
