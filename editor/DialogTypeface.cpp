@@ -26,7 +26,7 @@ void useTypeface (const juce::String& name, const char* fontconfigLanguage)
         return;
     }
 
-    // One set for the other language would hide the name, even one already set.
+    // A typeface set before for the other language would win over the name, even one already set.
     defaultLookAndFeel.setDefaultSansSerifTypeface (nullptr);
    #else
     juce::ignoreUnused (fontconfigLanguage);

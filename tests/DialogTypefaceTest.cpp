@@ -65,13 +65,11 @@ juce::File fontFileFontconfigPicks (const juce::String& fontconfigLanguage)
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
 
+// Nameless, and drawing nothing, where the file cannot be read.
 juce::Typeface::Ptr typefaceOfFile (const juce::File& file)
 {
     juce::MemoryBlock data;
-
-    if (! file.loadFileAsData (data))
-        return nullptr;
-
+    file.loadFileAsData (data);
     return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 }
 
@@ -199,7 +197,7 @@ TEST_P (AboutBoxByDisplayLanguage, DrawsItsLatinLineAndTheLanguageAsTheExpectedT
     for (const auto& line : { versionLine, texts.noticeMessage })
     {
         const auto expectedInk = inkedPixels (expectedFont, line);
-        ASSERT_GT (expectedInk, 100) << line;
+        ASSERT_GT (expectedInk, 100) << "no font for the language? " << line;
         EXPECT_NEAR (inkedPixels (alertFont, line), expectedInk, expectedInk / 20) << line;
     }
 }
