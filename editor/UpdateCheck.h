@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MakerWebSite.h"
+#include "StatusRequest.h"
 
 #include <atomic>
 #include <mutex>
@@ -13,16 +14,16 @@ juce::String getUpdateCheckAddress (const juce::String& origin = getMakerOrigin(
 class PendingRequests
 {
 public:
-    // Connects `request` and waits for its answer's status; false when the request failed or was
+    // Sends `request` and waits for its answer's status; nothing when the request failed or was
     // called off.
-    bool connect (juce::WebInputStream& request);
+    std::optional<int> send (StatusRequest& request);
 
     // Calls off every waiting request at once, and every later one before it starts.
     void cancelAll();
 
 private:
     std::mutex lock;
-    std::vector<juce::WebInputStream*> waiting;
+    std::vector<StatusRequest*> waiting;
     bool cancelled = false;
 };
 

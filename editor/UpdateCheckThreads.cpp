@@ -12,8 +12,9 @@ JUCE_IMPLEMENT_SINGLETON (UpdateCheckThreads)
 UpdateCheckThreads::UpdateCheckThreads()
 {
    #if JUCE_LINUX || JUCE_BSD
-    // A request called off while it resolves a host name leaves libcurl's resolver thread to finish
-    // on its own, so libcurl stays loaded even after this module has been unloaded.
+    // libcurl waits for its resolver thread when a request is called off during a name lookup, unless
+    // the request asked for quick exit, as ours do: then that thread is left to finish the lookup on
+    // its own, in libcurl's code, so libcurl stays loaded even after this module has been unloaded.
     Dl_info httpClient;
 
     if (dladdr (reinterpret_cast<void*> (&curl_easy_init), &httpClient) != 0)

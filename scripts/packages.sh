@@ -13,6 +13,7 @@ build_packages=(
 test_packages=(
     libgtest-dev libbenchmark-dev
     openssl python3            # the tests' HTTPS stand-in of the maker's update script
+    iproute2                   # brings up the loopback of the silent name server test's network
     ardour                     # headless VST3 and VST 2.4 scanners of a third-party host
     dragonfly-reverb-vst       # another maker's VST 2.4 plug-ins, to cross-check the test host
     binutils-mingw-w64-x86-64  # windres: the tests compile the Windows resource script

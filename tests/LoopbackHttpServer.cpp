@@ -166,3 +166,29 @@ void LoopbackHttpServer::readFrom (Connection& connection)
 
     connection.answered = true;
 }
+
+DroppingListener::DroppingListener()
+{
+    listener = socket (AF_INET, SOCK_STREAM, 0);
+    auto address = loopbackAddress (0);
+
+    // A queue of no place beyond the one connection that takes it.
+    if (bind (listener, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0 || listen (listener, 0) != 0)
+    {
+        close (listener);
+        throw std::runtime_error ("cannot listen on 127.0.0.1");
+    }
+
+    port = boundPort (listener);
+    address = loopbackAddress (port);
+    queued = socket (AF_INET, SOCK_STREAM, 0);
+
+    if (connect (queued, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
+        throw std::runtime_error ("cannot fill the queue of 127.0.0.1:" + std::to_string (port));
+}
+
+DroppingListener::~DroppingListener()
+{
+    close (queued);
+    close (listener);
+}

@@ -53,3 +53,23 @@ private:
     std::vector<Connection> connections;
     std::thread thread;
 };
+
+// A port on 127.0.0.1 whose listener never takes another connection: its queue is full, so the
+// packets that open a connection are dropped, as by a firewall, and connecting lasts until the
+// client gives up.
+class DroppingListener
+{
+public:
+    DroppingListener();
+    ~DroppingListener();
+
+    DroppingListener (const DroppingListener&) = delete;
+    DroppingListener& operator= (const DroppingListener&) = delete;
+
+    std::string getOrigin() const { return "http://127.0.0.1:" + std::to_string (port); }
+
+private:
+    int listener = -1;
+    int queued = -1;
+    int port = 0;
+};

@@ -1,23 +1,16 @@
 #include "LoopbackHttpServer.h"
 #include "MakerHost.h"
+#include "ThreadCount.h"
 #include "WaitUntil.h"
 #include "host/Vst3Host.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace
 {
 bool isMapped (const char* library)
 {
     return juce::File ("/proc/self/maps").loadFileAsString().contains (library);
-}
-
-int countThreads()
-{
-    const std::filesystem::directory_iterator tasks ("/proc/self/task");
-    return (int) std::distance (std::filesystem::begin (tasks), std::filesystem::end (tasks));
 }
 } // namespace
 

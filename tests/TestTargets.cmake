@@ -12,8 +12,9 @@ function(tarvix_add_test name)
         add_dependencies(TarvixSanitizedTests ${name})
         list(APPEND properties LABELS sanitized)
     endif()
-    # The HTTPS cases need the server that update-check-over-https.sh starts, and run only through it.
-    set(discovery DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-*OverHttps*")
+    # The HTTPS cases need the server that update-check-over-https.sh starts, the silent name server's
+    # the network of update-check-with-silent-name-server.sh: they run only through those scripts.
+    set(discovery DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-*OverHttps*:*WithSilentNameServer*")
     if(tarvix_test_prefix)
         list(APPEND discovery TEST_PREFIX ${tarvix_test_prefix})
     endif()

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -18,6 +20,22 @@ bool checkAgainst (const std::string& origin, bool initialFlag)
     PendingRequests pendingRequests;
     checkForNewVersion (newVersionAvailable, getUpdateCheckAddress (origin), pendingRequests);
     return newVersionAvailable;
+}
+
+// Starts a check of `origin`, calls it off once `inPhase` holds and returns how long the check took
+// to end after that; the flag it leaves must be the one it had.
+double secondsToCallOff (const std::string& origin, PendingRequests& pendingRequests, const std::function<bool()>& inPhase)
+{
+    std::atomic<bool> newVersionAvailable { true };
+    std::thread check ([&] { checkForNewVersion (newVersionAvailable, getUpdateCheckAddress (origin), pendingRequests); });
+
+    EXPECT_TRUE (waitUntil (inPhase));
+    const auto start = Clock::now();
+    pendingRequests.cancelAll();
+    check.join();
+
+    EXPECT_TRUE (newVersionAvailable);
+    return secondsSince (start);
 }
 
 struct AnswerCase
@@ -119,25 +137,26 @@ TEST (UpdateCheck, LeavesTheFlagAsItWasWhenNoAnswerComes)
     EXPECT_EQ (silentServer.getReceived().size(), 1u);
 }
 
-TEST (UpdateCheck, CancellingCallsOffAWaitingRequestAtOnce)
+TEST (UpdateCheck, CancellingCallsOffARequestAtOnceWhileItConnectsOrAwaitsTheAnswer)
 {
+    {
+        DroppingListener unreachable;
+        PendingRequests pendingRequests;
+        const auto start = Clock::now();
+        // Well within the connection time-out.
+        const auto connecting = [&] { return secondsSince (start) > 0.3; };
+        EXPECT_LT (secondsToCallOff (unreachable.getOrigin(), pendingRequests, connecting), 2.0) << "connecting";
+    }
+
     LoopbackHttpServer silentServer (LoopbackHttpServer::neverAnswer);
     PendingRequests pendingRequests;
-    std::atomic<bool> newVersionAvailable { true };
-
-    std::thread check ([&] { checkForNewVersion (newVersionAvailable, getUpdateCheckAddress (silentServer.getOrigin()), pendingRequests); });
-
-    waitUntil ([&] { return ! silentServer.getReceived().empty(); });
-
-    const auto start = Clock::now();
-    pendingRequests.cancelAll();
-    check.join();
-
-    EXPECT_LT (secondsSince (start), 2.0);
-    EXPECT_TRUE (newVersionAvailable);
+    const auto awaitingTheAnswer = [&] { return ! silentServer.getReceived().empty(); };
+    EXPECT_LT (secondsToCallOff (silentServer.getOrigin(), pendingRequests, awaitingTheAnswer), 2.0) << "awaiting the answer";
 
     // A request started after the cancellation never leaves.
+    std::atomic<bool> newVersionAvailable { true };
     checkForNewVersion (newVersionAvailable, getUpdateCheckAddress (silentServer.getOrigin()), pendingRequests);
+    EXPECT_TRUE (newVersionAvailable);
     EXPECT_EQ (silentServer.getReceived().size(), 1u);
 }
 

@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h"
+#include "SilentNameServer.h"
 #include "UpdateCheckThreads.h"
 #include "WaitUntil.h"
 
@@ -52,4 +53,28 @@ TEST (UpdateCheckThreads, AnswerLandsInTheHolderAndEndedThreadsDoNotPileUp)
 
     // Each start joins the threads of the checks that have ended.
     EXPECT_EQ (UpdateCheckThreads::getNumberOfThreads(), 1u);
+}
+
+// Run by update-check-with-silent-name-server.sh, in a network of its own whose name server never
+// answers: the check is still looking up the maker's host when the framework shuts down.
+TEST (UpdateCheckThreadsWithSilentNameServer, ShutdownDoesNotWaitForTheNameLookup)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("TARVIX_TEST_SILENT_NAME_SERVER", {}).isEmpty())
+        GTEST_SKIP() << "needs the network of update-check-with-silent-name-server.sh";
+
+    SilentNameServer nameServer;
+    auto holder = std::make_shared<std::atomic<bool>> (true);
+    Clock::time_point shutdownStart;
+
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        UpdateCheckThreads::start (holder, getUpdateCheckAddress ("https://maker.tarvix.test"));
+        ASSERT_TRUE (waitUntil ([&] { return nameServer.wasAsked(); })) << "no name was looked up";
+        shutdownStart = Clock::now();
+    }
+
+    // Well before the resolver gives up.
+    EXPECT_LT (secondsSince (shutdownStart), 1.5);
+    EXPECT_EQ (UpdateCheckThreads::getNumberOfThreads(), 0u);
+    EXPECT_TRUE (*holder);
 }

@@ -8,17 +8,9 @@ set -euo pipefail
 maker_port=$1
 shift
 
-# The trusted half needs a mount namespace of its own: root makes one directly, a normal user inside
-# a user namespace of their own, where they count as root. Where neither may be made, CTest reports a
-# skip.
-if unshare --mount --propagation private true 2>/dev/null; then
-    private_mounts=(unshare --mount --propagation private)
-elif unshare --user --map-root-user --mount --propagation private true 2>/dev/null; then
-    private_mounts=(unshare --user --map-root-user --mount --propagation private)
-else
-    echo "neither a mount namespace nor a user namespace with one may be made here" >&2
-    exit 77
-fi
+# The trusted half needs a mount namespace of its own.
+source "$(dirname "$0")/private-namespaces.sh"
+make_private_namespaces --mount --propagation private
 
 work=$(mktemp -d)
 server_pid=""
@@ -51,7 +43,7 @@ cp "$work/ca.pem" "$work/trusted/ca-certificates.crt"
 
 for tests in "$@"; do
     TARVIX_TEST_HTTPS_TRUSTED=0 "$tests" --gtest_filter='*OverHttps*'
-    TARVIX_TEST_HTTPS_TRUSTED=1 "${private_mounts[@]}" sh -c \
+    TARVIX_TEST_HTTPS_TRUSTED=1 "${private_namespaces[@]}" sh -c \
         'mount --bind "$1" /etc/ssl/certs && exec "$2" --gtest_filter="*OverHttps*"' \
         sh "$work/trusted" "$tests"
 done
