@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -36,19 +38,38 @@ void recordUntilGrowthIsDue (Rig<float>& rig, std::size_t leastFrames)
     }
 }
 
-double secondsToDelete (Rig<float>& rig)
+double residentBytes()
 {
-    const auto start = Clock::now();
-    rig.processor.reset();
-    return std::chrono::duration<double> (Clock::now() - start).count();
+    std::ifstream statm ("/proc/self/statm");
+    double sizePages = 0.0, residentPages = 0.0;
+    statm >> sizePages >> residentPages;
+    return residentPages * static_cast<double> (sysconf (_SC_PAGESIZE));
 }
 
+struct Deletion
+{
+    double seconds = 0.0;
+    double freedBytes = 0.0;
+
+    void time (Rig<float>& rig)
+    {
+        const auto residentBefore = residentBytes();
+        const auto start = Clock::now();
+        rig.processor.reset();
+        seconds += std::chrono::duration<double> (Clock::now() - start).count();
+        freedBytes += residentBefore - residentBytes();
+    }
+
+    double msPerGB() const { return seconds * 1.0e3 / (freedBytes * 1.0e-9); }
+};
+
 // Deleting a processor whose take has just asked to grow, beside deleting one holding a settled take
-// of the same length: what the host's thread waits for when it removes an instance mid-take.
+// of the same length: what the host's thread waits for when it removes an instance mid-take. The
+// growing one holds more memory, the replacement as far as it was prepared, so each deletion's cost
+// is also given per GB that it freed.
 void deleteWhileTakeGrows (benchmark::State& state)
 {
-    double growingSeconds = 0.0;
-    double settledSeconds = 0.0;
+    Deletion growingDeletion, settledDeletion;
     std::size_t takeFrames = 0;
 
     for (auto _ : state)
@@ -58,9 +79,10 @@ void deleteWhileTakeGrows (benchmark::State& state)
             recordUntilGrowthIsDue (growing, leastTakeFrames);
             takeFrames = growing.processor->engine->leftTake (0).size();
 
-            // Time enough for the thread to be well into the replacement, whether it is woken or polls.
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-            growingSeconds += secondsToDelete (growing);
+            // Time enough for the thread to be into the replacement, whether it is woken or polls, even
+            // on a busy machine (`freed_growing_mb` shows how far it got).
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            growingDeletion.time (growing);
         }
 
         {
@@ -72,17 +94,20 @@ void deleteWhileTakeGrows (benchmark::State& state)
             // A block after the take, so the replacement prepared for nothing is freed too.
             settled.processNextBlock();
             waitForStorageThread (settled);
-            settledSeconds += secondsToDelete (settled);
+            settledDeletion.time (settled);
         }
 
-        state.SetIterationTime (growingSeconds + settledSeconds);
+        state.SetIterationTime (growingDeletion.seconds + settledDeletion.seconds);
     }
 
     const auto runs = static_cast<double> (state.iterations());
     state.counters["take_minutes"] = static_cast<double> (takeFrames) / sampleRate / 60.0;
-    state.counters["delete_growing_ms"] = growingSeconds * 1.0e3 / runs;
-    state.counters["delete_settled_ms"] = settledSeconds * 1.0e3 / runs;
-    state.counters["growing_vs_settled"] = growingSeconds / settledSeconds;
+    state.counters["delete_growing_ms"] = growingDeletion.seconds * 1.0e3 / runs;
+    state.counters["delete_settled_ms"] = settledDeletion.seconds * 1.0e3 / runs;
+    state.counters["growing_vs_settled"] = growingDeletion.seconds / settledDeletion.seconds;
+    state.counters["freed_growing_mb"] = growingDeletion.freedBytes * 1.0e-6 / runs;
+    state.counters["freed_settled_mb"] = settledDeletion.freedBytes * 1.0e-6 / runs;
+    state.counters["growing_vs_settled_per_gb"] = growingDeletion.msPerGB() / settledDeletion.msPerGB();
 }
 
 BENCHMARK (deleteWhileTakeGrows)->Name ("DeleteWhileTakeGrows")->Iterations (3)->UseManualTime()->Unit (benchmark::kMillisecond);

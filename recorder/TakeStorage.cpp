@@ -6,9 +6,9 @@
 
 namespace
 {
-// The thread's long work goes in steps of this many samples (4 MiB, about a millisecond of copying or
-// page touching), looking for the stop request after each.
-constexpr std::size_t stepSamples = std::size_t { 1 } << 19;
+// The thread's long work goes in steps of this many samples (1 MiB: a few milliseconds of copying or
+// page touching even on a busy machine), looking for the stop request after each.
+constexpr std::size_t stepSamples = std::size_t { 1 } << 17;
 
 // The thread keeps copying the frames recorded meanwhile until no more than this many are left for
 // the owner to append when it takes the replacement over.

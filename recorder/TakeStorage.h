@@ -53,14 +53,15 @@ public:
     // How often the thread has woken up since it started.
     std::size_t helperWakeUps() const;
 
-    // Told of every step of the thread's long work, on the thread; for tests.
+    // Told on the thread of every step of its long work and the samples the step covered, so that a
+    // test can see how much work follows a stop request.
     struct WorkObserver
     {
         virtual ~WorkObserver() = default;
         virtual void stepDone (std::size_t samples) = 0;
     };
 
-    // Set while the storage exists; nullptr for none.
+    // The observer outlives the storage, or is set back to nullptr first.
     void observeWork (WorkObserver* observer);
 
 private:
