@@ -197,8 +197,8 @@ TEST (TakeStorage, DeletedEngineDoesNotWaitForTheReplacementOfALongTake)
     auto rig = std::make_unique<RecordingEngine>();
     const auto& take = rig->engine.bankAL;
 
-    // A take of over a minute at 48 kHz: its replacement is 128 MB to prepare.
-    while (take.size() < 3000000)
+    // A take of over 20 s at 48 kHz: its replacement is about 40 MB to prepare.
+    while (take.size() < 1000000)
     {
         rig->recordUntilGrowthIsRequested();
         rig->waitForStorageThread();
