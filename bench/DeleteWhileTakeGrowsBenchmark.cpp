@@ -79,8 +79,8 @@ void deleteWhileTakeGrows (benchmark::State& state)
             recordUntilGrowthIsDue (growing, leastTakeFrames);
             takeFrames = growing.processor->engine->leftTake (0).size();
 
-            // Time enough for the thread to be into the replacement, whether it is woken or polls, even
-            // on a busy machine (`freed_growing_mb` shows how far it got).
+            // Time enough for the thread to be into the replacement even on a busy machine
+            // (`freed_growing_mb` shows how far it got).
             std::this_thread::sleep_for (std::chrono::milliseconds (50));
             growingDeletion.time (growing);
         }

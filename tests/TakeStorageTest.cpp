@@ -150,7 +150,7 @@ TEST (TakeStorage, ThreadOfAnIdleEngineSleeps)
 {
     RecordingEngine rig;
 
-    const auto expectNoWakeUps = [&rig] (const char* when) {
+    const auto expectAsleep = [&rig] (const char* when) {
         rig.waitForStorageThread();
         const auto before = rig.engine.takeStorage.helperWakeUps();
         std::this_thread::sleep_for (std::chrono::milliseconds (200));
@@ -159,7 +159,7 @@ TEST (TakeStorage, ThreadOfAnIdleEngineSleeps)
         EXPECT_LE (rig.engine.takeStorage.helperWakeUps() - before, 2u) << when;
     };
 
-    expectNoWakeUps ("new");
+    expectAsleep ("new");
 
     for (int growth = 0; growth < 3; ++growth)
     {
@@ -169,10 +169,10 @@ TEST (TakeStorage, ThreadOfAnIdleEngineSleeps)
 
     rig.stopTake();
     rig.standArmed (512);
-    expectNoWakeUps ("after a take, RECORD armed while the host stands");
+    expectAsleep ("after a take, RECORD armed while the host stands");
 
     EXPECT_TRUE (rig.engine.discardTake (0));
-    expectNoWakeUps ("after the take was deleted");
+    expectAsleep ("after the take was deleted");
 }
 
 // Counts the samples that the storage thread works through once the engine's deletion has begun.
