@@ -1,14 +1,14 @@
 #include "TakeStorage.h"
 
-#include <chrono>
+#include <algorithm>
 #include <iterator>
 #include <new>
 
 namespace
 {
-// How often the thread looks for work. The least time it is given to prepare a replacement, from the
-// request until the take fills its storage, is a quarter of the first block: about 340 ms at 48 kHz.
-constexpr std::chrono::milliseconds pollInterval { 5 };
+// The thread's long work goes in steps of this many samples (1 MiB: a few milliseconds of copying or
+// page touching even on a busy machine), looking for the stop request after each.
+constexpr std::size_t stepSamples = std::size_t { 1 } << 17;
 
 // The thread keeps copying the frames recorded meanwhile until no more than this many are left for
 // the owner to append when it takes the replacement over.
@@ -17,17 +17,6 @@ constexpr std::size_t framesLeftForOwner = 2048;
 void release (std::vector<double>& samples)
 {
     std::vector<double>().swap (samples);
-}
-
-// Storage of `capacity` samples holding the first `frames` of `source`, every page already touched.
-std::vector<double> prepared (const double* source, std::size_t frames, std::size_t capacity)
-{
-    std::vector<double> samples;
-    samples.reserve (capacity);
-    samples.assign (source, source + frames);
-    samples.resize (capacity);
-    samples.resize (frames);
-    return samples;
 }
 } // namespace
 
@@ -38,12 +27,8 @@ TakeStorage::TakeStorage()
 
 TakeStorage::~TakeStorage()
 {
-    {
-        const std::lock_guard<std::mutex> lock (stopMutex);
-        stopRequested = true;
-    }
-
-    stopSignal.notify_one();
+    stopRequested.store (true, std::memory_order_release);
+    wakeUp.post();
     helper.join();
 }
 
@@ -62,6 +47,9 @@ void TakeStorage::startTake (std::vector<double>& left, std::vector<double>& rig
         right.swap (firstBlock.right);
         firstBlockReady.store (false, std::memory_order_release);
     }
+
+    // For the next take's first block, or another try at this one's.
+    wakeUp.post();
 }
 
 bool TakeStorage::append (std::vector<double>& left, std::vector<double>& right, double l, double r)
@@ -104,7 +92,10 @@ bool TakeStorage::handOver (std::vector<double>& left, std::vector<double>& righ
         auto expected = static_cast<int> (requested);
 
         if (jobState.compare_exchange_strong (expected, parked, std::memory_order_acq_rel, std::memory_order_acquire))
+        {
+            wakeUp.post();
             return true;
+        }
 
         // The thread finished first, so nothing reads it any more.
         left.swap (job.parked.left);
@@ -120,6 +111,7 @@ bool TakeStorage::handOver (std::vector<double>& left, std::vector<double>& righ
     slot.left.swap (left);
     slot.right.swap (right);
     retiredWritten.store (written + 1, std::memory_order_release);
+    wakeUp.post();
     return true;
 }
 
@@ -178,6 +170,7 @@ void TakeStorage::requestGrowthWhenDue (const std::vector<double>& left, const s
     framesRecorded.store (frames, std::memory_order_relaxed);
     jobStale = false;
     jobState.store (requested, std::memory_order_release);
+    wakeUp.post();
 }
 
 // The thread has fallen behind: grow as a plain vector would, but never free storage here that the
@@ -225,19 +218,27 @@ bool TakeStorage::isHelperIdle() const
         && firstBlockReady.load (std::memory_order_acquire);
 }
 
+std::size_t TakeStorage::helperWakeUps() const
+{
+    return wakeUps.load (std::memory_order_relaxed);
+}
+
+void TakeStorage::observeWork (WorkObserver* observer)
+{
+    workObserver.store (observer, std::memory_order_release);
+}
+
 //==============================================================================
 // The thread's side.
 
 void TakeStorage::run()
 {
-    std::unique_lock<std::mutex> lock (stopMutex);
-
-    while (! stopRequested)
+    // The first block is the thread's first job.
+    while (! stopping())
     {
-        lock.unlock();
         serve();
-        lock.lock();
-        stopSignal.wait_for (lock, pollInterval, [this] { return stopRequested; });
+        wakeUp.wait();
+        wakeUps.fetch_add (1, std::memory_order_relaxed);
     }
 }
 
@@ -258,13 +259,68 @@ void TakeStorage::serve()
     freeRetired();
 }
 
+bool TakeStorage::stopping() const
+{
+    return stopRequested.load (std::memory_order_acquire);
+}
+
+// Fills `samples` with the first `frames` of `source` in storage of `capacity`, touching every page
+// so that the audio thread takes no page fault in it. False when cut short by the stop request: what
+// was prepared is then left for the destructor to free.
+bool TakeStorage::prepare (std::vector<double>& samples, const double* source, std::size_t frames, std::size_t capacity)
+{
+    samples.reserve (capacity);
+
+    if (! copyInSteps (samples, source, source + frames))
+        return false;
+
+    while (samples.size() < capacity)
+    {
+        const auto step = std::min (stepSamples, capacity - samples.size());
+        samples.resize (samples.size() + step);
+
+        if (! stepDone (step))
+            return false;
+    }
+
+    samples.resize (frames);
+    return true;
+}
+
+// Appends the samples from `from` to `to`, within the storage's capacity.
+bool TakeStorage::copyInSteps (std::vector<double>& samples, const double* from, const double* to)
+{
+    while (from != to)
+    {
+        const auto step = std::min (stepSamples, static_cast<std::size_t> (to - from));
+        samples.insert (samples.end(), from, from + step);
+        from += step;
+
+        if (! stepDone (step))
+            return false;
+    }
+
+    return true;
+}
+
+// False when the thread is to stop.
+bool TakeStorage::stepDone (std::size_t samples)
+{
+    if (auto* observer = workObserver.load (std::memory_order_acquire))
+        observer->stepDone (samples);
+
+    return ! stopping();
+}
+
 void TakeStorage::prepareReplacement()
 {
     try
     {
         auto& replacement = job.replacement;
-        replacement.left = prepared (job.sourceLeft, job.sourceFrames, job.capacity);
-        replacement.right = prepared (job.sourceRight, job.sourceFrames, job.capacity);
+
+        if (! prepare (replacement.left, job.sourceLeft, job.sourceFrames, job.capacity)
+            || ! prepare (replacement.right, job.sourceRight, job.sourceFrames, job.capacity))
+            return;
 
         // Catch up with the take: the owner publishes how far it has recorded into this storage, and
         // stops publishing once the take has left it.
@@ -275,8 +331,10 @@ void TakeStorage::prepareReplacement()
             if (recorded <= copied + framesLeftForOwner)
                 break;
 
-            replacement.left.insert (replacement.left.end(), job.sourceLeft + copied, job.sourceLeft + recorded);
-            replacement.right.insert (replacement.right.end(), job.sourceRight + copied, job.sourceRight + recorded);
+            if (! copyInSteps (replacement.left, job.sourceLeft + copied, job.sourceLeft + recorded)
+                || ! copyInSteps (replacement.right, job.sourceRight + copied, job.sourceRight + recorded))
+                return;
+
             copied = recorded;
         }
     }
@@ -303,13 +361,12 @@ void TakeStorage::prepareFirstBlock()
 {
     try
     {
-        firstBlock.left = prepared (nullptr, 0, firstBlockFrames);
-        firstBlock.right = prepared (nullptr, 0, firstBlockFrames);
-        firstBlockReady.store (true, std::memory_order_release);
+        if (prepare (firstBlock.left, nullptr, 0, firstBlockFrames) && prepare (firstBlock.right, nullptr, 0, firstBlockFrames))
+            firstBlockReady.store (true, std::memory_order_release);
     }
     catch (const std::bad_alloc&)
     {
-        // Tried again at the next look; a take meanwhile starts from nothing and grows by itself.
+        // Tried again when the thread is next woken; a take meanwhile starts from nothing and grows by itself.
     }
 }
 

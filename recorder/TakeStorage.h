@@ -1,10 +1,10 @@
 #pragma once
 
+#include "WakeUpSemaphore.h"
+
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,9 +17,14 @@
 // appending the few frames recorded since and swapping, and hands every storage it drops back to that
 // thread to be freed. When the thread has fallen behind, the owner grows the take itself.
 //
+// The thread sleeps until the owner hands it a job, so an idle engine costs nothing. Its long work
+// goes in steps of a few MB that each look for the stop request, so deleting the storage never waits
+// for a replacement in progress: what was prepared so far is simply freed.
+//
 // The owner is one thread at a time (the audio thread, or a thread that excludes it); every member
-// function except the constructor, the destructor and isHelperIdle is the owner's. Nothing passes
-// between the owner and the thread but through the atomics below: the owner never waits.
+// function except the constructor, the destructor, isHelperIdle, helperWakeUps and observeWork is the
+// owner's. Nothing passes between the owner and the thread but through the atomics below and the
+// semaphore that wakes the thread: the owner never waits.
 class TakeStorage
 {
 public:
@@ -44,6 +49,20 @@ public:
 
     // Nothing is waiting for the thread: no replacement to prepare, nothing to free, a first block ready.
     bool isHelperIdle() const;
+
+    // How often the thread has woken up since it started.
+    std::size_t helperWakeUps() const;
+
+    // Told on the thread of every step of its long work and the samples the step covered, so that a
+    // test can see how much work follows a stop request.
+    struct WorkObserver
+    {
+        virtual ~WorkObserver() = default;
+        virtual void stepDone (std::size_t samples) = 0;
+    };
+
+    // The observer outlives the storage, or is set back to nullptr first.
+    void observeWork (WorkObserver* observer);
 
 private:
     struct Pair
@@ -74,6 +93,10 @@ private:
 
     void run();
     void serve();
+    bool stopping() const;
+    bool prepare (std::vector<double>& samples, const double* source, std::size_t frames, std::size_t capacity);
+    bool copyInSteps (std::vector<double>& samples, const double* from, const double* to);
+    bool stepDone (std::size_t samples);
     void prepareReplacement();
     void releaseParkedJob();
     void prepareFirstBlock();
@@ -94,11 +117,13 @@ private:
     std::atomic<std::size_t> retiredWritten { 0 };
     std::atomic<std::size_t> retiredFreed { 0 };
 
-    // Only the destructor's stop request goes through the mutex: the owner never touches it, and the
-    // thread looks for work after a short wait instead of being signalled.
-    std::mutex stopMutex;
-    std::condition_variable stopSignal;
-    bool stopRequested = false;
+    // Posted by the owner whenever it hands the thread a job, never per frame (a post may enter the
+    // kernel to wake the thread), and by the destructor after its stop request. It counts, so a post
+    // while the thread is busy wakes it again once it is done.
+    WakeUpSemaphore wakeUp;
+    std::atomic<bool> stopRequested { false };
+    std::atomic<std::size_t> wakeUps { 0 };
+    std::atomic<WorkObserver*> workObserver { nullptr };
 
     std::thread helper;
 };

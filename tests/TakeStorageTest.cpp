@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace
@@ -14,14 +15,20 @@ struct RecordingEngine
     std::atomic<bool> bankHasData[BankEngine::numBanks] {};
     int64_t nextFrame = 0;
 
-    void record (int64_t frames, int32_t bank = 0)
+    void record (int64_t frames, int32_t bank = 0, bool hostPlaying = true)
     {
         for (const auto end = nextFrame + frames; nextFrame < end; ++nextFrame)
         {
             double out[2];
             const auto sample = static_cast<double> (nextFrame);
-            engine.processSample (sample, -sample, &out[0], &out[1], true, true, true, 0, bank, bankHasData, false);
+            engine.processSample (sample, -sample, &out[0], &out[1], true, true, hostPlaying, 0, bank, bankHasData, false);
         }
+    }
+
+    // Frames with RECORD armed while the host stands: nothing is recorded.
+    void standArmed (int64_t frames)
+    {
+        record (frames, 0, false);
     }
 
     // Records until the storage thread is due to prepare the next growth of the take.
@@ -137,5 +144,78 @@ TEST (TakeStorage, NewTakeInAnotherBankDropsTheGrowthPreparedForTheLastOne)
     EXPECT_TRUE (rig.holdsFrames (0, firstTakeFrames));
     EXPECT_EQ (rig.engine.bankAL.capacity(), capacity) << "the ended take is not grown";
     EXPECT_TRUE (rig.holdsFrames (1, 3 * firstBlock + 1));
+}
+
+TEST (TakeStorage, ThreadOfAnIdleEngineSleeps)
+{
+    RecordingEngine rig;
+
+    const auto expectAsleep = [&rig] (const char* when) {
+        rig.waitForStorageThread();
+        const auto before = rig.engine.takeStorage.helperWakeUps();
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+
+        // A post that arrived while the thread was busy may wake it once more, for nothing.
+        EXPECT_LE (rig.engine.takeStorage.helperWakeUps() - before, 2u) << when;
+    };
+
+    expectAsleep ("new");
+
+    for (int growth = 0; growth < 3; ++growth)
+    {
+        rig.recordUntilGrowthIsRequested();
+        rig.waitForStorageThread();
+    }
+
+    rig.stopTake();
+    rig.standArmed (512);
+    expectAsleep ("after a take, RECORD armed while the host stands");
+
+    EXPECT_TRUE (rig.engine.discardTake (0));
+    expectAsleep ("after the take was deleted");
+}
+
+// Counts the samples that the storage thread works through once the engine's deletion has begun.
+struct WorkAfterDeletion final : TakeStorage::WorkObserver
+{
+    void stepDone (std::size_t samples) override
+    {
+        working = true;
+
+        if (deleting)
+            samplesAfterDeletionBegan += samples;
+    }
+
+    std::atomic<bool> working { false };
+    std::atomic<bool> deleting { false };
+    std::atomic<std::size_t> samplesAfterDeletionBegan { 0 };
+};
+
+TEST (TakeStorage, DeletedEngineDoesNotWaitForTheReplacementOfALongTake)
+{
+    WorkAfterDeletion work;
+    auto rig = std::make_unique<RecordingEngine>();
+    const auto& take = rig->engine.bankAL;
+
+    // A take of over 20 s at 48 kHz: its replacement is about 40 MB to prepare.
+    while (take.size() < 1000000)
+    {
+        rig->recordUntilGrowthIsRequested();
+        rig->waitForStorageThread();
+    }
+
+    rig->engine.takeStorage.observeWork (&work);
+    rig->recordUntilGrowthIsRequested();
+    const auto replacementSamples = 2 * 2 * take.size();
+
+    while (! work.working)
+        std::this_thread::yield();
+
+    work.deleting = true;
+    rig.reset();
+
+    // The thread stops within a step or two; what it had prepared is freed (the leak check of the
+    // AddressSanitizer build sees to that).
+    EXPECT_LT (work.samplesAfterDeletionBegan, replacementSamples / 8);
 }
 } // namespace

@@ -1,0 +1,56 @@
+#include "WakeUpSemaphore.h"
+
+#include <system_error>
+
+#if defined (_WIN32)
+ #include <windows.h>
+
+WakeUpSemaphore::WakeUpSemaphore()
+    : handle (CreateSemaphoreW (nullptr, 0, MAXLONG, nullptr))
+{
+    if (handle == nullptr)
+        throw std::system_error (static_cast<int> (GetLastError()), std::system_category(), "CreateSemaphoreW");
+}
+
+WakeUpSemaphore::~WakeUpSemaphore()
+{
+    CloseHandle (handle);
+}
+
+void WakeUpSemaphore::post()
+{
+    ReleaseSemaphore (handle, 1, nullptr);
+}
+
+void WakeUpSemaphore::wait()
+{
+    WaitForSingleObject (handle, INFINITE);
+}
+
+#else
+ #include <cerrno>
+
+WakeUpSemaphore::WakeUpSemaphore()
+{
+    if (sem_init (&semaphore, 0, 0) != 0)
+        throw std::system_error (errno, std::generic_category(), "sem_init");
+}
+
+WakeUpSemaphore::~WakeUpSemaphore()
+{
+    sem_destroy (&semaphore);
+}
+
+void WakeUpSemaphore::post()
+{
+    sem_post (&semaphore);
+}
+
+void WakeUpSemaphore::wait()
+{
+    // A signal handled by this thread interrupts the wait without a post.
+    while (sem_wait (&semaphore) != 0 && errno == EINTR)
+    {
+    }
+}
+#endif
