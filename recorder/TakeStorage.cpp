@@ -1,6 +1,7 @@
 #include "TakeStorage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <new>
 
@@ -13,6 +14,9 @@ constexpr std::size_t stepSamples = std::size_t { 1 } << 17;
 // The thread keeps copying the frames recorded meanwhile until no more than this many are left for
 // the owner to append when it takes the replacement over.
 constexpr std::size_t framesLeftForOwner = 2048;
+
+// How soon the thread tries again for a first block that memory was too short for.
+constexpr std::chrono::milliseconds firstBlockRetryInterval { 250 };
 
 void release (std::vector<double>& samples)
 {
@@ -237,7 +241,14 @@ void TakeStorage::run()
     while (! stopping())
     {
         serve();
-        wakeUp.wait();
+
+        // Memory may be back before the next take starts, which would otherwise have to grow on the
+        // audio thread: a first block that could not be had is tried again without waiting for a job.
+        if (firstBlockReady.load (std::memory_order_acquire))
+            wakeUp.wait();
+        else
+            wakeUp.waitFor (firstBlockRetryInterval);
+
         wakeUps.fetch_add (1, std::memory_order_relaxed);
     }
 }
@@ -366,7 +377,7 @@ void TakeStorage::prepareFirstBlock()
     }
     catch (const std::bad_alloc&)
     {
-        // Tried again when the thread is next woken; a take meanwhile starts from nothing and grows by itself.
+        // Tried again shortly; a take that starts meanwhile starts from nothing and grows by itself.
     }
 }
 

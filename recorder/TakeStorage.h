@@ -17,7 +17,8 @@
 // appending the few frames recorded since and swapping, and hands every storage it drops back to that
 // thread to be freed. When the thread has fallen behind, the owner grows the take itself.
 //
-// The thread sleeps until the owner hands it a job, so an idle engine costs nothing. Its long work
+// The thread sleeps until the owner hands it a job, so an idle engine costs nothing; only while memory
+// is too short for the spare first block does it wake by itself now and then to try again. Its long work
 // goes in steps of a few MB that each look for the stop request, so deleting the storage never waits
 // for a replacement in progress: what was prepared so far is simply freed.
 //

@@ -27,8 +27,14 @@ void WakeUpSemaphore::wait()
     WaitForSingleObject (handle, INFINITE);
 }
 
+void WakeUpSemaphore::waitFor (std::chrono::milliseconds timeout)
+{
+    WaitForSingleObject (handle, static_cast<DWORD> (timeout.count()));
+}
+
 #else
  #include <cerrno>
+ #include <ctime>
 
 WakeUpSemaphore::WakeUpSemaphore()
 {
@@ -50,6 +56,21 @@ void WakeUpSemaphore::wait()
 {
     // A signal handled by this thread interrupts the wait without a post.
     while (sem_wait (&semaphore) != 0 && errno == EINTR)
+    {
+    }
+}
+
+void WakeUpSemaphore::waitFor (std::chrono::milliseconds timeout)
+{
+    // Measured on the monotonic clock, so that a change of the system's time neither shortens nor
+    // stretches the wait.
+    timespec deadline {};
+    clock_gettime (CLOCK_MONOTONIC, &deadline);
+    const auto nanoseconds = deadline.tv_nsec + std::chrono::nanoseconds (timeout).count();
+    deadline.tv_sec += static_cast<time_t> (nanoseconds / 1000000000);
+    deadline.tv_nsec = static_cast<long> (nanoseconds % 1000000000);
+
+    while (sem_clockwait (&semaphore, CLOCK_MONOTONIC, &deadline) != 0 && errno == EINTR)
     {
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #if ! defined (_WIN32)
  #include <semaphore.h>
 #endif
@@ -20,6 +22,9 @@ public:
 
     // Blocks until a post is there to consume.
     void wait();
+
+    // The same, for at most `timeout`.
+    void waitFor (std::chrono::milliseconds timeout);
 
 private:
 #if defined (_WIN32)

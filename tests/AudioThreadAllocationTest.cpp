@@ -1,4 +1,5 @@
 #include "ProcessorRig.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,21 @@ namespace
 thread_local bool insideProcessBlock = false;
 std::atomic<long> audioThreadAllocations { 0 };
 std::atomic<long> audioThreadFrees { 0 };
+
+// While failing, allocations of at least failAllocationsFrom bytes fail, on any thread.
 std::atomic<std::size_t> failAllocationsFrom { std::numeric_limits<std::size_t>::max() };
+std::atomic<long> failedAllocations { 0 };
+
+void failAllocations (std::size_t fromBytes)
+{
+    failedAllocations = 0;
+    failAllocationsFrom = fromBytes;
+}
+
+void stopFailingAllocations()
+{
+    failAllocationsFrom = std::numeric_limits<std::size_t>::max();
+}
 
 void* allocate (std::size_t size, std::size_t alignment)
 {
@@ -25,7 +40,10 @@ void* allocate (std::size_t size, std::size_t alignment)
         ++audioThreadAllocations;
 
     if (size >= failAllocationsFrom.load())
+    {
+        ++failedAllocations;
         return nullptr;
+    }
 
     const auto rounded = (std::max<std::size_t> (size, 1) + alignment - 1) / alignment * alignment;
     return alignment <= alignof (std::max_align_t) ? std::malloc (rounded) : std::aligned_alloc (alignment, rounded);
@@ -83,10 +101,15 @@ struct CountingHost : ProcessorRig
 
     CountingHost() { block.clear(); }
 
+    bool storageThreadSettles() const
+    {
+        return waitUntil ([this] { return processor.engine->takeStorage.isHelperIdle(); },
+                          10.0, [] { std::this_thread::sleep_for (std::chrono::microseconds (100)); });
+    }
+
     void runBlock()
     {
-        while (! processor.engine->takeStorage.isHelperIdle())
-            std::this_thread::sleep_for (std::chrono::microseconds (100));
+        EXPECT_TRUE (storageThreadSettles()) << "the block runs all the same";
 
         for (int i = 0; i < blockFrames; ++i)
         {
@@ -174,15 +197,51 @@ TEST (AudioThreadAllocationFailure, TakeThatCannotGrowEndsAsStopEndsItAndKeepsIt
     host.runBlock(); // the storage thread has the first block ready
 
     // From now on nothing larger than the first block can be obtained, on any thread.
-    failAllocationsFrom = (TakeStorage::firstBlockFrames + 1) * sizeof (double);
+    failAllocations ((TakeStorage::firstBlockFrames + 1) * sizeof (double));
     host.hostPlays (0);
     host.processor.record();
     host.runBlocks (2 * TakeStorage::firstBlockFrames / blockFrames);
-    failAllocationsFrom = std::numeric_limits<std::size_t>::max();
+    stopFailingAllocations();
 
     EXPECT_FALSE (host.processor.engine->recording);
     EXPECT_FALSE (host.processor.recordArmed);
     EXPECT_TRUE (host.processor.bankHasData[0]);
     EXPECT_TRUE (host.bankAHoldsFramesFrom (0, TakeStorage::firstBlockFrames));
+}
+TEST (AudioThreadAllocationFailure, FirstBlockThatMemoryWasShortForIsReadyAgainBeforeTheNextTake)
+{
+    CountingHost<double> host;
+    host.runBlock(); // the storage thread has the first block ready
+    auto& storage = host.processor.engine->takeStorage;
+
+    // A take starts in the ready block; the storage thread's next first block cannot be had.
+    failAllocations (TakeStorage::firstBlockFrames * sizeof (double));
+    host.hostPlays (0);
+    host.processor.record();
+    host.runBlock();
+    host.processor.stop();
+    host.hostStops();
+
+    // While memory stays short, the thread tries again now and then, without spinning.
+    ASSERT_TRUE (waitUntil ([] { return failedAllocations > 0; }));
+    const auto wakeUpsBefore = storage.helperWakeUps();
+    std::this_thread::sleep_for (std::chrono::milliseconds (1500));
+    const auto wakeUps = storage.helperWakeUps() - wakeUpsBefore;
+    EXPECT_GE (wakeUps, 2u);
+    EXPECT_LE (wakeUps, 30u);
+
+    // Once memory is back, the block is ready without a take having to ask for it.
+    stopFailingAllocations();
+    EXPECT_TRUE (host.storageThreadSettles());
+
+    // The next take starts in it, allocating nothing on the audio thread.
+    audioThreadAllocations = 0;
+    host.hostPlays (0);
+    host.processor.record();
+    host.runBlocks (4);
+    host.processor.stop();
+    EXPECT_EQ (audioThreadAllocations.load(), 0);
+    EXPECT_EQ (host.processor.engine->bankAL.capacity(), TakeStorage::firstBlockFrames);
+    EXPECT_TRUE (host.bankAHoldsFramesFrom (0, 4 * blockFrames));
 }
 } // namespace
