@@ -1,6 +1,8 @@
 #include "LanguageTypefaces.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <map>
 #include <memory>
@@ -19,6 +21,8 @@ struct Destroy
 
 using Pattern = std::unique_ptr<FcPattern, Destroy<FcPatternDestroy>>;
 using FontSet = std::unique_ptr<FcFontSet, Destroy<FcFontSetDestroy>>;
+using FreeTypeLibrary = std::unique_ptr<FT_LibraryRec_, Destroy<FT_Done_FreeType>>;
+using FreeTypeFace = std::unique_ptr<FT_FaceRec_, Destroy<FT_Done_Face>>;
 
 const FcChar8* fontconfigText (const char* text)
 {
@@ -39,6 +43,29 @@ bool drawsLanguage (FcPattern* font, const FcChar8* language)
         && FcLangSetHasLang (languages, language) == FcLangEqual;
 }
 
+// The framework makes its typeface of face 0 of the bytes and picks a character map for it, the
+// Unicode one or else the first, checking neither: a file that fontconfig listed but that has since
+// been damaged would crash it. The same FreeType it draws with tries both first. The face must also
+// carry the family name that the typeface is known by.
+bool isUsableFace (const juce::MemoryBlock& data)
+{
+    FT_Library library = nullptr;
+
+    if (FT_Init_FreeType (&library) != 0)
+        return false;
+
+    const FreeTypeLibrary libraryOwner (library);
+    FT_Face face = nullptr;
+
+    if (FT_New_Memory_Face (library, static_cast<const FT_Byte*> (data.getData()), static_cast<FT_Long> (data.getSize()), 0, &face) != 0)
+        return false;
+
+    const FreeTypeFace faceOwner (face);
+
+    return (FT_Select_Charmap (face, FT_ENCODING_UNICODE) == 0 || face->num_charmaps > 0)
+        && face->family_name != nullptr && *face->family_name != 0;
+}
+
 juce::Typeface::Ptr readTypeface (const juce::File& file)
 {
     juce::FileInputStream stream (file);
@@ -49,12 +76,10 @@ juce::Typeface::Ptr readTypeface (const juce::File& file)
     juce::MemoryBlock data;
     stream.readIntoMemoryBlock (data, (ssize_t) maxFontFileBytes);
 
-    if (data.isEmpty() || ! stream.isExhausted())
+    if (! stream.isExhausted() || ! isUsableFace (data))
         return nullptr;
 
-    // A file that FreeType cannot read gives a nameless typeface that draws nothing.
-    auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
-    return typeface->getName().isNotEmpty() ? typeface : nullptr;
+    return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 }
 
 juce::Typeface::Ptr findTypeface (const juce::String& fontconfigLanguage)

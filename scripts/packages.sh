@@ -7,6 +7,7 @@ build_packages=(
     patch                      # mends the framework's VST3 state reader when configuring (plugin/vst3/)
     fst-dev                    # the VST 2.4 interface headers (reverse-engineered, GPL-3+)
     libfontconfig-dev          # finds a font for the dialogs' Japanese and Chinese texts on Linux
+    libfreetype-dev            # checks that font's file before the framework reads it
 )
 
 # What the tests and benchmarks add.

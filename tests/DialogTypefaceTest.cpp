@@ -1,5 +1,6 @@
 #include "AboutDialogs.h"
 #include "AlertAnswerer.h"
+#include "DamagedFontFolder.h"
 #include "DisplayLanguage.h"
 #include "EditorFixture.h"
 #include "LanguageTypefaces.h"
@@ -135,9 +136,46 @@ int inkedPixels (const juce::Font& font, const juce::String& line)
     return inked;
 }
 
+juce::String versionLine()
+{
+    return getAboutTexts (getDisplayLanguageTag()).aboutMessage.upToFirstOccurrenceOf ("\n", false, false);
+}
+
 class DialogTypefaceByDisplayLanguage : public testing::TestWithParam<LanguageCase> {};
 
-class AboutBoxByDisplayLanguage : public EditorTest, public testing::WithParamInterface<LanguageCase> {};
+class AboutBoxTest : public EditorTest
+{
+public:
+    // Opens a new editor, then the About box with the logo, and gives the font of its message, taken
+    // from the box while it is up in its window on the display. The box is left for viewing.
+    juce::Font aboutBoxMessageFont (const juce::String& viewName)
+    {
+        reopenEditor();
+
+        juce::Font alertFont;
+        AlertAnswerer answerer ({ "  OK  " });
+        answerer.whileShown = [&]
+        {
+            auto* alert = juce::Component::getCurrentlyModalComponent();
+            alertFont = alert->getLookAndFeel().getAlertWindowMessageFont();
+            saveForViewing (alert->createComponentSnapshot (alert->getLocalBounds()), viewName);
+        };
+
+        click (PanelLayout::logo.getCentre());
+        EXPECT_EQ (answerer.shown.size(), 1u);
+        return alertFont;
+    }
+
+    // The line leaves about as much ink in the font as in the typeface expected.
+    static void expectDrawnAs (const juce::Font& font, const juce::Typeface::Ptr& expectedTypeface, const juce::String& line)
+    {
+        const auto expectedInk = inkedPixels (juce::Font (expectedTypeface).withHeight (font.getHeight()), line);
+        ASSERT_GT (expectedInk, 100) << "no font for the language? " << line;
+        EXPECT_NEAR (inkedPixels (font, line), expectedInk, expectedInk / 20) << line;
+    }
+};
+
+class AboutBoxByDisplayLanguage : public AboutBoxTest, public testing::WithParamInterface<LanguageCase> {};
 } // namespace
 
 TEST_P (DialogTypefaceByDisplayLanguage, IsTheNamedOneWhereTheFrameworkHasItElseTheFontForTheLanguage)
@@ -170,39 +208,95 @@ TEST (DialogTypeface, StaysForLaterEditorsUntilOneSetsAnotherAndIsReadOnlyOnce)
     EXPECT_EQ (typefaceSetForTheDialogs(), firstJapaneseTypeface);
 }
 
-// The alert font is taken from the About box while it is up in its window on the display.
 TEST_P (AboutBoxByDisplayLanguage, DrawsItsLatinLineAndTheLanguageAsTheExpectedTypefaceDoes)
 {
     const ScopedDisplayLanguage language (GetParam().locale);
     setDialogTypefaceName ({});
-    reopenEditor();
+    const auto alertFont = aboutBoxMessageFont (juce::String ("about-box-") + GetParam().locale);
 
-    juce::Font alertFont;
-    AlertAnswerer answerer ({ "  OK  " });
-    answerer.whileShown = [&]
-    {
-        auto* alert = juce::Component::getCurrentlyModalComponent();
-        alertFont = alert->getLookAndFeel().getAlertWindowMessageFont();
-        saveForViewing (alert->createComponentSnapshot (alert->getLocalBounds()),
-                        juce::String ("about-box-") + GetParam().locale);
-    };
-
-    click (PanelLayout::logo.getCentre());
-    ASSERT_EQ (answerer.shown.size(), 1u);
-
-    const auto texts = getAboutTexts (getDisplayLanguageTag());
-    const auto versionLine = texts.aboutMessage.upToFirstOccurrenceOf ("\n", false, false);
-    const auto expectedFont = juce::Font (expectedTypeface (GetParam())).withHeight (alertFont.getHeight());
-
-    for (const auto& line : { versionLine, texts.noticeMessage })
-    {
-        const auto expectedInk = inkedPixels (expectedFont, line);
-        ASSERT_GT (expectedInk, 100) << "no font for the language? " << line;
-        EXPECT_NEAR (inkedPixels (alertFont, line), expectedInk, expectedInk / 20) << line;
-    }
+    for (const auto& line : { versionLine(), getAboutTexts (getDisplayLanguageTag()).noticeMessage })
+        expectDrawnAs (alertFont, expectedTypeface (GetParam()), line);
 }
 
 INSTANTIATE_TEST_SUITE_P (Locales, AboutBoxByDisplayLanguage, displayLanguages, localeName);
+
+namespace
+{
+struct DamagedFontCase
+{
+    LanguageCase language;
+    FontDamage damage;
+    bool intactCopyFollows;
+
+    std::string name() const
+    {
+        static const char* const damages[] = { "CutShort", "Overwritten", "CharacterMapsLost" };
+        return juce::String (language.locale).upToFirstOccurrenceOf (".", false, false).toStdString()
+             + "_" + damages[static_cast<int> (damage)] + (intactCopyFollows ? "_IntactCopyFollows" : "_Alone");
+    }
+};
+
+void PrintTo (const DamagedFontCase& damaged, std::ostream* os) { *os << damaged.name(); }
+
+// Ends a death test's child process with the verdict of what it ran in it.
+[[noreturn]] void exitWithVerdict (const std::function<void()>& run)
+{
+    run();
+    std::fflush (nullptr);
+    std::_Exit (testing::Test::HasFailure() ? 1 : 0);
+}
+
+class AboutBoxWithDamagedLanguageFont : public AboutBoxTest, public testing::WithParamInterface<DamagedFontCase>
+{
+public:
+    // The only font that fontconfig lists for the language is a damaged copy of the system's, or that
+    // and then an intact copy. The dialogs draw with the intact copy where there is one, else keep the
+    // framework's default typeface, whose Latin text draws.
+    void openAboutBoxOverDamagedFont()
+    {
+        const auto& damaged = GetParam();
+        const auto* fontconfigLanguage = damaged.language.fontconfigLanguage;
+        const DamagedFontFolder fonts (fontFileFontconfigPicks (fontconfigLanguage), damaged.damage, damaged.intactCopyFollows);
+        ASSERT_EQ (fonts.fileFontconfigPicks (fontconfigLanguage), fonts.getDamagedCopy()) << "fontconfig passes the damaged copy over";
+
+        // Nothing in this process has asked fontconfig anything yet, so it reads this set-up.
+        setenv ("FONTCONFIG_FILE", fonts.getConfigFile().getFullPathName().toRawUTF8(), 1);
+        const ScopedDisplayLanguage language (damaged.language.locale);
+        setDialogTypefaceName ({});
+        const auto alertFont = aboutBoxMessageFont ("about-box-damaged-font-" + damaged.name());
+
+        const auto expected = damaged.intactCopyFollows ? typefaceOfFile (fonts.getIntactCopy())
+                                                        : juce::Font::getDefaultTypefaceForFont (juce::Font());
+        EXPECT_EQ (dialogTypefaceName(), damaged.intactCopyFollows ? expected->getName() : juce::String());
+        expectDrawnAs (alertFont, expected, versionLine());
+    }
+};
+
+const DamagedFontCase damagedFontCases[] {
+    { japanese, FontDamage::cutShort, false },
+    { japanese, FontDamage::overwritten, false },
+    { japanese, FontDamage::characterMapsLost, false },
+    { simplifiedChinese, FontDamage::cutShort, false },
+    { simplifiedChinese, FontDamage::overwritten, false },
+    { simplifiedChinese, FontDamage::characterMapsLost, false },
+    { japanese, FontDamage::overwritten, true },
+    { simplifiedChinese, FontDamage::characterMapsLost, true },
+};
+} // namespace
+
+// Each case runs in a child process, so that a crash fails that case alone.
+TEST_P (AboutBoxWithDamagedLanguageFont, OpensAndItsDialogsDrawTheirLatinText)
+{
+    // The framework's threads, which the dialogs need, do not survive a mere fork: the child starts
+    // afresh, and in English, so that its first editor leaves fontconfig alone.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    const ScopedDisplayLanguage startInEnglish (english.locale);
+
+    EXPECT_EXIT (exitWithVerdict ([this] { openAboutBoxOverDamagedFont(); }), testing::ExitedWithCode (0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, AboutBoxWithDamagedLanguageFont, testing::ValuesIn (damagedFontCases),
+                          [] (const auto& info) { return info.param.name(); });
 
 TEST (LanguageTypefaces, OnePerLanguageOfTheFontThatFontconfigPicksAndNoneWhereNoFontDrawsTheLanguage)
 {
