@@ -90,7 +90,9 @@ DamagedFontFolder::DamagedFontFolder (const juce::File& font, FontDamage kind, b
     EXPECT_TRUE (font.copyFileTo (getDamagedCopy()));
 
     if (withIntactCopy)
+    {
         EXPECT_TRUE (font.copyFileTo (getIntactCopy()));
+    }
 
     EXPECT_TRUE (getConfigFile().replaceWithText (juce::String (configTemplate)
                                                       .replace ("FOLDER", folder.getFullPathName())

@@ -1,5 +1,6 @@
 #include "AboutDialogs.h"
 #include "AlertAnswerer.h"
+#include "CaseName.h"
 #include "DamagedFontFolder.h"
 #include "DisplayLanguage.h"
 #include "EditorFixture.h"
@@ -7,6 +8,11 @@
 #include "LocaleRestorer.h"
 #include "PanelLayout.h"
 #include "PanelPictures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
 
 namespace
 {
@@ -224,26 +230,28 @@ namespace
 {
 struct DamagedFontCase
 {
+    const char* name;
     LanguageCase language;
     FontDamage damage;
     bool intactCopyFollows;
-
-    std::string name() const
-    {
-        static const char* const damages[] = { "CutShort", "Overwritten", "CharacterMapsLost" };
-        return juce::String (language.locale).upToFirstOccurrenceOf (".", false, false).toStdString()
-             + "_" + damages[static_cast<int> (damage)] + (intactCopyFollows ? "_IntactCopyFollows" : "_Alone");
-    }
 };
 
-void PrintTo (const DamagedFontCase& damaged, std::ostream* os) { *os << damaged.name(); }
+void PrintTo (const DamagedFontCase& damaged, std::ostream* os) { *os << damaged.name; }
 
-// Ends a death test's child process with the verdict of what it ran in it.
+// Ends a death test's child process with the verdict of what it ran in it. Of the child, the death
+// test shows only its standard error, so each failure is told there.
 [[noreturn]] void exitWithVerdict (const std::function<void()>& run)
 {
     run();
+
+    const auto& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+
+    for (int i = 0; i < result.total_part_count(); ++i)
+        if (result.GetTestPartResult (i).failed())
+            std::cerr << result.GetTestPartResult (i) << '\n';
+
     std::fflush (nullptr);
-    std::_Exit (testing::Test::HasFailure() ? 1 : 0);
+    std::_Exit (result.Failed() ? 1 : 0);
 }
 
 class AboutBoxWithDamagedLanguageFont : public AboutBoxTest, public testing::WithParamInterface<DamagedFontCase>
@@ -263,7 +271,7 @@ public:
         setenv ("FONTCONFIG_FILE", fonts.getConfigFile().getFullPathName().toRawUTF8(), 1);
         const ScopedDisplayLanguage language (damaged.language.locale);
         setDialogTypefaceName ({});
-        const auto alertFont = aboutBoxMessageFont ("about-box-damaged-font-" + damaged.name());
+        const auto alertFont = aboutBoxMessageFont (juce::String ("about-box-damaged-font-") + damaged.name);
 
         const auto expected = damaged.intactCopyFollows ? typefaceOfFile (fonts.getIntactCopy())
                                                         : juce::Font::getDefaultTypefaceForFont (juce::Font());
@@ -273,14 +281,14 @@ public:
 };
 
 const DamagedFontCase damagedFontCases[] {
-    { japanese, FontDamage::cutShort, false },
-    { japanese, FontDamage::overwritten, false },
-    { japanese, FontDamage::characterMapsLost, false },
-    { simplifiedChinese, FontDamage::cutShort, false },
-    { simplifiedChinese, FontDamage::overwritten, false },
-    { simplifiedChinese, FontDamage::characterMapsLost, false },
-    { japanese, FontDamage::overwritten, true },
-    { simplifiedChinese, FontDamage::characterMapsLost, true },
+    { "ja_JP_CutShort_Alone",                      japanese,          FontDamage::cutShort,          false },
+    { "ja_JP_Overwritten_Alone",                   japanese,          FontDamage::overwritten,       false },
+    { "ja_JP_CharacterMapsLost_Alone",             japanese,          FontDamage::characterMapsLost, false },
+    { "zh_CN_CutShort_Alone",                      simplifiedChinese, FontDamage::cutShort,          false },
+    { "zh_CN_Overwritten_Alone",                   simplifiedChinese, FontDamage::overwritten,       false },
+    { "zh_CN_CharacterMapsLost_Alone",             simplifiedChinese, FontDamage::characterMapsLost, false },
+    { "ja_JP_Overwritten_IntactCopyFollows",       japanese,          FontDamage::overwritten,       true },
+    { "zh_CN_CharacterMapsLost_IntactCopyFollows", simplifiedChinese, FontDamage::characterMapsLost, true },
 };
 } // namespace
 
@@ -295,8 +303,7 @@ TEST_P (AboutBoxWithDamagedLanguageFont, OpensAndItsDialogsDrawTheirLatinText)
     EXPECT_EXIT (exitWithVerdict ([this] { openAboutBoxOverDamagedFont(); }), testing::ExitedWithCode (0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, AboutBoxWithDamagedLanguageFont, testing::ValuesIn (damagedFontCases),
-                          [] (const auto& info) { return info.param.name(); });
+INSTANTIATE_TEST_SUITE_P (Cases, AboutBoxWithDamagedLanguageFont, testing::ValuesIn (damagedFontCases), CaseName());
 
 TEST (LanguageTypefaces, OnePerLanguageOfTheFontThatFontconfigPicksAndNoneWhereNoFontDrawsTheLanguage)
 {
