@@ -208,6 +208,7 @@ TEST (AudioThreadAllocationFailure, TakeThatCannotGrowEndsAsStopEndsItAndKeepsIt
     EXPECT_TRUE (host.processor.bankHasData[0]);
     EXPECT_TRUE (host.bankAHoldsFramesFrom (0, TakeStorage::firstBlockFrames));
 }
+
 TEST (AudioThreadAllocationFailure, FirstBlockThatMemoryWasShortForIsReadyAgainBeforeTheNextTake)
 {
     CountingHost<double> host;

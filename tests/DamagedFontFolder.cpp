@@ -1,5 +1,7 @@
 #include "DamagedFontFolder.h"
 
+#include "FontconfigTools.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -97,29 +99,11 @@ DamagedFontFolder::DamagedFontFolder (const juce::File& font, FontDamage kind, b
     EXPECT_TRUE (getConfigFile().replaceWithText (juce::String (configTemplate)
                                                       .replace ("FOLDER", folder.getFullPathName())
                                                       .replace ("DAMAGED", getDamagedCopy().getFullPathName())));
-    runWithThisSetUp ({ "fc-cache", "--force" });
+    runFontconfigTool ({ "fc-cache", "--force" }, getConfigFile());
     damage (getDamagedCopy(), kind);
 }
 
 DamagedFontFolder::~DamagedFontFolder()
 {
     folder.deleteRecursively();
-}
-
-juce::File DamagedFontFolder::fileFontconfigPicks (const juce::String& fontconfigLanguage) const
-{
-    const auto path = runWithThisSetUp ({ "fc-match", "--format=%{file}", "sans-serif:lang=" + fontconfigLanguage });
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-}
-
-juce::String DamagedFontFolder::runWithThisSetUp (juce::StringArray command) const
-{
-    command.insert (0, "env");
-    command.insert (1, "FONTCONFIG_FILE=" + getConfigFile().getFullPathName());
-
-    juce::ChildProcess tool;
-    EXPECT_TRUE (tool.start (command)) << command.joinIntoString (" ");
-    const auto output = tool.readAllProcessOutput();
-    EXPECT_EQ (tool.getExitCode(), 0u) << command.joinIntoString (" ") << ": " << output;
-    return output;
 }

@@ -28,12 +28,7 @@ public:
     juce::File getDamagedCopy() const { return folder.getChildFile ("fonts/damaged-copy").withFileExtension (extension); }
     juce::File getIntactCopy() const { return folder.getChildFile ("fonts/intact-copy").withFileExtension (extension); }
 
-    // The font file that fontconfig picks in this set-up for sans-serif text in the language.
-    juce::File fileFontconfigPicks (const juce::String& fontconfigLanguage) const;
-
 private:
-    juce::String runWithThisSetUp (juce::StringArray command) const;
-
     const juce::File folder;
     const juce::String extension;
 };

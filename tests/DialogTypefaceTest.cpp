@@ -4,6 +4,7 @@
 #include "DamagedFontFolder.h"
 #include "DisplayLanguage.h"
 #include "EditorFixture.h"
+#include "FontconfigTools.h"
 #include "LanguageTypefaces.h"
 #include "LocaleRestorer.h"
 #include "PanelLayout.h"
@@ -59,20 +60,7 @@ void openAndCloseEditorIn (const char* locale)
     ASSERT_NE (dynamic_cast<TarvixAudioProcessorEditor*> (editor.get()), nullptr);
 }
 
-juce::String runFontconfigTool (const juce::StringArray& command)
-{
-    juce::ChildProcess tool;
-    return tool.start (command) ? tool.readAllProcessOutput() : juce::String();
-}
-
-// The font file that fontconfig picks for sans-serif text in the language, as fc-match tells a user.
-juce::File fontFileFontconfigPicks (const juce::String& fontconfigLanguage)
-{
-    const auto path = runFontconfigTool ({ "fc-match", "--format=%{file}", "sans-serif:lang=" + fontconfigLanguage });
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-}
-
-// Nameless, and drawing nothing, where the file cannot be read.
+// The typeface that the framework makes of a font file, which FreeType must be able to open.
 juce::Typeface::Ptr typefaceOfFile (const juce::File& file)
 {
     juce::MemoryBlock data;
@@ -265,7 +253,7 @@ public:
         const auto& damaged = GetParam();
         const auto* fontconfigLanguage = damaged.language.fontconfigLanguage;
         const DamagedFontFolder fonts (fontFileFontconfigPicks (fontconfigLanguage), damaged.damage, damaged.intactCopyFollows);
-        ASSERT_EQ (fonts.fileFontconfigPicks (fontconfigLanguage), fonts.getDamagedCopy()) << "fontconfig passes the damaged copy over";
+        ASSERT_EQ (fontFileFontconfigPicks (fontconfigLanguage, fonts.getConfigFile()), fonts.getDamagedCopy()) << "fontconfig passes the damaged copy over";
 
         // Nothing in this process has asked fontconfig anything yet, so it reads this set-up.
         setenv ("FONTCONFIG_FILE", fonts.getConfigFile().getFullPathName().toRawUTF8(), 1);

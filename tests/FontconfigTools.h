@@ -1,0 +1,10 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Runs one of fontconfig's tools to its end, with the set-up of `configFile` (for FONTCONFIG_FILE),
+// or the system's where none is given, and gives what it printed. The tool must start and succeed.
+juce::String runFontconfigTool (juce::StringArray command, const juce::File& configFile = {});
+
+// The font file that fontconfig picks for sans-serif text in the language, as fc-match tells a user.
+juce::File fontFileFontconfigPicks (const juce::String& fontconfigLanguage, const juce::File& configFile = {});
