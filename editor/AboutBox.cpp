@@ -5,7 +5,6 @@
 
 void TarvixAudioProcessorEditor::showAboutBox()
 {
-    // The flag is read once, before the first dialog: the host may close this editor while a dialog
-    // is up, so nothing of it is used afterwards.
-    runAboutDialogs (getDisplayLanguageTag(), newVersionAvailable->load());
+    // The flag is read once, here: the dialogs outlive this call and may outlive the editor.
+    showAboutDialogs (getDisplayLanguageTag(), newVersionAvailable->load());
 }

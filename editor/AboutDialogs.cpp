@@ -1,6 +1,7 @@
 #include "AboutDialogs.h"
 
 #include "MakerWebSite.h"
+#include "NonModalAlert.h"
 
 namespace
 {
@@ -75,17 +76,9 @@ AboutTexts getChineseTexts()
                           copyrightLine }) };
 }
 
-int runDialog (const juce::String& title,
-               const juce::String& message,
-               juce::MessageBoxIconType icon,
-               const juce::StringArray& buttons)
+void showAboutBoxWithTexts (const AboutTexts& texts)
 {
-    juce::AlertWindow dialog (title, message, icon);
-
-    for (int i = 0; i < buttons.size(); ++i)
-        dialog.addButton (buttons[i], i + 1, juce::KeyPress(), juce::KeyPress());
-
-    return dialog.runModalLoop();
+    showNonModalAlert (texts.aboutTitle, texts.aboutMessage, juce::AlertWindow::NoIcon, { "  OK  " }, [] (int) {});
 }
 } // namespace
 
@@ -100,18 +93,27 @@ AboutTexts getAboutTexts (const juce::String& displayLanguage)
     return getEnglishTexts();
 }
 
-void runAboutDialogs (const juce::String& displayLanguage, bool newVersionAvailable)
+void showAboutDialogs (const juce::String& displayLanguage, bool newVersionAvailable)
 {
+    // One set of dialogs at a time: a click while one is up brings it forward.
+    if (raiseNonModalAlert())
+        return;
+
     const auto texts = getAboutTexts (displayLanguage);
 
-    if (newVersionAvailable)
+    if (! newVersionAvailable)
     {
-        const auto choice = runDialog (texts.noticeTitle, texts.noticeMessage, juce::AlertWindow::WarningIcon,
-                                       { texts.openSiteButton, texts.laterButton });
-
-        if (choice == 1)
-            juce::URL (getMakerSiteAddress()).launchInDefaultBrowser();
+        showAboutBoxWithTexts (texts);
+        return;
     }
 
-    runDialog (texts.aboutTitle, texts.aboutMessage, juce::AlertWindow::NoIcon, { "  OK  " });
+    showNonModalAlert (texts.noticeTitle, texts.noticeMessage, juce::AlertWindow::WarningIcon,
+                       { texts.openSiteButton, texts.laterButton },
+                       [texts] (int choice)
+                       {
+                           if (choice == 1)
+                               juce::URL (getMakerSiteAddress()).launchInDefaultBrowser();
+
+                           showAboutBoxWithTexts (texts);
+                       });
 }

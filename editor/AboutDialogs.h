@@ -13,7 +13,8 @@ struct AboutTexts
 // English.
 AboutTexts getAboutTexts (const juce::String& displayLanguage);
 
-// Shows the new-version notice, when a newer version exists, then the About box; returns when
-// the last one has been closed. Touches nothing but its own dialogs, so the editor that called it
-// may be gone by then.
-void runAboutDialogs (const juce::String& displayLanguage, bool newVersionAvailable);
+// Shows the new-version notice, when a newer version exists, and once it is answered the About box;
+// while a dialog of an earlier call is still up, brings that one forward instead. Returns at once,
+// with the first dialog up. The dialogs touch nothing but themselves, so the editor that called it
+// may close while they are up, and they go with the library when it is unloaded.
+void showAboutDialogs (const juce::String& displayLanguage, bool newVersionAvailable);

@@ -95,7 +95,6 @@ void TarvixAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     if (button == &logoButton || button == &notificationButton)
     {
-        // Runs modal dialogs, during which the host may close this editor: nothing may follow it.
         showAboutBox();
     }
     else if (button == &powerButton)

@@ -127,9 +127,9 @@ TEST_P (AboutDialogsInLanguage, ShowTheNoticeOnlyWhenANewVersionExistsThenTheAbo
     AlertAnswerer answerer (newVersionAvailable ? juce::StringArray (language.texts->laterButton, "  OK  ")
                                                 : juce::StringArray ("  OK  "));
 
-    runAboutDialogs (language.displayLanguage, newVersionAvailable);
+    showAboutDialogs (language.displayLanguage, newVersionAvailable);
 
-    ASSERT_EQ (answerer.shown.size(), newVersionAvailable ? 2u : 1u);
+    ASSERT_TRUE (answerer.waitForAnswers (newVersionAvailable ? 2u : 1u)) << answerer.shown.size() << " shown";
 
     if (newVersionAvailable)
         expectNotice (answerer.shown.front(), *language.texts);
@@ -160,9 +160,9 @@ TEST_F (AboutDialogsWithBrowserStandIn, OnlyTheFirstButtonOpensTheMakersSiteAndT
     for (const auto& noticeAnswer : { english.laterButton, AlertAnswerer::escape, english.openSiteButton })
     {
         AlertAnswerer answerer ({ noticeAnswer, "  OK  " });
-        runAboutDialogs ("en-US", true);
+        showAboutDialogs ("en-US", true);
 
-        ASSERT_EQ (answerer.shown.size(), 2u);
+        ASSERT_TRUE (answerer.waitForAnswers (2)) << answerer.shown.size() << " shown";
         expectNotice (answerer.shown[0], english);
         expectAboutBox (answerer.shown[1], english);
     }

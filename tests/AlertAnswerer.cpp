@@ -1,5 +1,7 @@
 #include "AlertAnswerer.h"
 
+#include "MessageLoop.h"
+
 #include <algorithm>
 
 namespace
@@ -17,12 +19,36 @@ std::vector<juce::TextButton*> getButtonsLeftToRight (juce::AlertWindow& alert)
     std::sort (buttons.begin(), buttons.end(), [] (auto* a, auto* b) { return a->getX() < b->getX(); });
     return buttons;
 }
+
+int countAlertsOnDesktop()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    int alerts = 0;
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)) != nullptr)
+            ++alerts;
+
+    return alerts;
+}
 } // namespace
+
+juce::AlertWindow* findAlertUp()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); alert != nullptr && alert->isShowing())
+            return alert;
+
+    return nullptr;
+}
 
 const juce::String AlertAnswerer::escape;
 
-AlertAnswerer::AlertAnswerer (juce::StringArray answersToGive)
-    : answers (std::move (answersToGive))
+AlertAnswerer::AlertAnswerer (juce::StringArray answersToGive, int patienceMs)
+    : answers (std::move (answersToGive)),
+      patience ((juce::uint32) patienceMs)
 {
     startTimer (20);
 }
@@ -32,11 +58,34 @@ AlertAnswerer::~AlertAnswerer()
     stopTimer();
 }
 
+bool AlertAnswerer::waitForAnswers (size_t count)
+{
+    const auto allAnswered = [&] { return shown.size() >= count && countAlertsOnDesktop() == 0; };
+
+    if (! runMessageLoopUntil (allAnswered, 10.0 + count * patience / 1000.0))
+        return false;
+
+    // Time for an alert that should not follow the last one to come up.
+    runMessageLoop (200);
+    return allAnswered() && shown.size() == count;
+}
+
 void AlertAnswerer::timerCallback()
 {
-    auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    auto* alert = findAlertUp();
 
-    if (alert == nullptr || alert->getProperties().contains (answeredMark) || ! alert->isShowing())
+    if (alert == nullptr || alert->getProperties().contains (answeredMark))
+        return;
+
+    const auto now = juce::Time::getMillisecondCounter();
+
+    if (waitingAlert.getComponent() != alert)
+    {
+        waitingAlert = alert;
+        waitingSince = now;
+    }
+
+    if (now - waitingSince < patience)
         return;
 
     alert->getProperties().set (answeredMark, true);

@@ -4,7 +4,10 @@
 
 #include <vector>
 
-// What one modal alert window showed.
+// The alert window that the desktop shows, if any.
+juce::AlertWindow* findAlertUp();
+
+// What one alert window showed.
 struct ShownAlert
 {
     juce::String title, message;
@@ -13,13 +16,18 @@ struct ShownAlert
     juce::MessageBoxIconType icon;
 };
 
-// Answers the modal alert windows as they come up and records what each showed. Each answer is
-// the text of the button to press; an empty answer presses Escape instead.
+// Answers the alert windows as they come up and records what each showed. Each answer is
+// the text of the button to press; an empty answer presses Escape instead. Each alert is answered
+// once it has been up for `patienceMs`, so that a test can look at it first.
 class AlertAnswerer : private juce::Timer
 {
 public:
-    explicit AlertAnswerer (juce::StringArray answersToGive);
+    explicit AlertAnswerer (juce::StringArray answersToGive, int patienceMs = 0);
     ~AlertAnswerer() override;
+
+    // Runs the message loop until `count` alerts have been answered and are gone, none left up;
+    // true if exactly that many came.
+    bool waitForAnswers (size_t count);
 
     std::vector<ShownAlert> shown;
 
@@ -32,4 +40,7 @@ private:
     void timerCallback() override;
 
     juce::StringArray answers;
+    const juce::uint32 patience;
+    juce::Component::SafePointer<juce::Component> waitingAlert;
+    juce::uint32 waitingSince = 0;
 };

@@ -150,13 +150,13 @@ public:
         AlertAnswerer answerer ({ "  OK  " });
         answerer.whileShown = [&]
         {
-            auto* alert = juce::Component::getCurrentlyModalComponent();
+            auto* alert = findAlertUp();
             alertFont = alert->getLookAndFeel().getAlertWindowMessageFont();
             saveForViewing (alert->createComponentSnapshot (alert->getLocalBounds()), viewName);
         };
 
         click (PanelLayout::logo.getCentre());
-        EXPECT_EQ (answerer.shown.size(), 1u);
+        EXPECT_TRUE (answerer.waitForAnswers (1)) << answerer.shown.size() << " shown";
         return alertFont;
     }
 

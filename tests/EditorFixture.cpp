@@ -90,8 +90,3 @@ void EditorTest::mouseEvent (juce::Point<int> position, juce::ModifierKeys butto
                                                  juce::MouseInputSource::defaultOrientation,
                                                  mouseTime);
 }
-
-void EditorTest::runMessageLoop (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MessageLoop.h"
 #include "ProcessorRig.h"
 #include "TarvixAudioProcessorEditor.h"
 
@@ -63,9 +64,6 @@ public:
     void dragTo (juce::Point<int> position);
     void release();
     void click (juce::Point<int> position);
-
-    // Runs the message loop, so the editor's timer, redraws and painting happen as in a host.
-    static void runMessageLoop (int milliseconds);
 
     ProcessorRig rig;
     TarvixAudioProcessor& processor { rig.processor };

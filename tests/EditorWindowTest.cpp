@@ -16,7 +16,7 @@ TEST (EditorLifetime, OpeningAndClosingManyTimesLeavesNothingBehind)
 
         editor->addToDesktop (0);
         editor->setVisible (true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        runMessageLoop (60);
         editor.reset();
 
         EXPECT_EQ (notificationLooks.back().get(), nullptr) << opening;

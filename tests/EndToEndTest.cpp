@@ -1,6 +1,7 @@
 // The built Tarvix.vst3 in the framework's VST3 host, its editor in a window on the X display, driven
 // by real clicks from xdotool while the host plays a known signal.
 
+#include "MessageLoop.h"
 #include "PanelPictures.h"
 #include "host/HostWindow.h"
 #include "host/TestSignal.h"
@@ -54,7 +55,7 @@ public:
     {
         for (int attempt = 0; attempt < 50; ++attempt)
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+            runMessageLoop (100);
             const auto frame = picture();
 
             if (frame.isValid() && expected (frame))
@@ -72,7 +73,7 @@ public:
     bool click (juce::Point<int> panelPoint)
     {
         const auto clicked = clickOnScreen (editor->localPointToGlobal (panelPoint));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        runMessageLoop (100);
         return clicked;
     }
 

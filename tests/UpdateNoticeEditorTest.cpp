@@ -11,13 +11,14 @@
 
 namespace
 {
-// Runs the message loop, with the editor's timer and redraws, until `condition` holds.
-bool runMessageLoopUntil (const std::function<bool()>& condition, double timeoutSeconds = 5.0)
-{
-    return waitUntil (condition, timeoutSeconds, [] { EditorTest::runMessageLoop (10); });
-}
-
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
+
+// The title of the dialog that the display shows now; empty when none is up.
+juce::String titleOfDialogUp()
+{
+    auto* dialog = findAlertUp();
+    return dialog != nullptr ? dialog->getName() : juce::String();
+}
 
 using EditorUpdateCheck = EditorTest;
 using EditorAboutBox = EditorTest;
@@ -83,7 +84,9 @@ TEST_F (EditorAboutBox, LogoAndNotificationButtonOpenTheDialogsInTheDisplayLangu
     {
         AlertAnswerer answerer ({ "  OK  " });
         click (PanelLayout::logo.getCentre());
-        ASSERT_EQ (answerer.shown.size(), 1u);
+        // The click has returned, so the host goes on, and the box is up.
+        EXPECT_EQ (titleOfDialogUp(), utf8 ("Tarvixについて"));
+        ASSERT_TRUE (answerer.waitForAnswers (1)) << answerer.shown.size() << " shown";
         EXPECT_EQ (answerer.shown[0].title, utf8 ("Tarvixについて"));
     }
 
@@ -94,7 +97,8 @@ TEST_F (EditorAboutBox, LogoAndNotificationButtonOpenTheDialogsInTheDisplayLangu
     {
         AlertAnswerer answerer ({ utf8 ("いいえ"), "  OK  " });
         click (button);
-        ASSERT_EQ (answerer.shown.size(), 2u);
+        EXPECT_EQ (titleOfDialogUp(), utf8 ("新しいバージョンのTarvixがリリースされています"));
+        ASSERT_TRUE (answerer.waitForAnswers (2)) << answerer.shown.size() << " shown";
         EXPECT_EQ (answerer.shown[0].title, utf8 ("新しいバージョンのTarvixがリリースされています"));
         EXPECT_EQ (answerer.shown[1].title, utf8 ("Tarvixについて"));
     }
@@ -115,12 +119,28 @@ TEST_F (EditorAboutBox, HostClosingTheEditorDuringTheNoticeLeavesTheAboutBoxToFo
 
     editor().showAboutBox();
 
-    ASSERT_EQ (answerer.shown.size(), 2u);
+    ASSERT_TRUE (answerer.waitForAnswers (2)) << answerer.shown.size() << " shown";
     EXPECT_EQ (answerer.shown[1].title, juce::String ("About Tarvix"));
     EXPECT_EQ (editorInWindow, nullptr);
 
     // The fixture ends with an editor, as it began.
     reopenEditor();
+}
+
+TEST_F (EditorAboutBox, ClicksWhileTheBoxIsUpOpenNoOtherOneEvenInAReopenedEditor)
+{
+    const ScopedDisplayLanguage english ("en_US.UTF-8");
+    // It leaves the box up for the clicks, and closes it in the end even where a click waits for it.
+    AlertAnswerer answerer ({ "  OK  " }, 2000);
+
+    click (PanelLayout::logo.getCentre());
+    ASSERT_EQ (titleOfDialogUp(), juce::String ("About Tarvix"));
+    click (PanelLayout::logo.getCentre());
+    reopenEditor();
+    click (PanelLayout::logo.getCentre());
+    EXPECT_EQ (titleOfDialogUp(), juce::String ("About Tarvix"));
+
+    EXPECT_TRUE (answerer.waitForAnswers (1)) << answerer.shown.size() << " shown";
 }
 
 // Run by update-check-over-https.sh, which serves the maker's host over HTTPS and says whether its

@@ -3,6 +3,7 @@
 #include "CaseName.h"
 #include "PanelPictures.h"
 #include "WaitUntil.h"
+#include "../editor/PanelLayout.h"
 #include "host/ExpectedIdentity.h"
 #include "host/HostWindow.h"
 #include "host/TestSignal.h"
@@ -10,14 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -285,24 +291,23 @@ struct Precision
     bool doublePrecision;
 };
 
-// The effect's editor in a host window on the display, where only the panel's own buttons arm RECORD
-// and end a take: the effect has no parameters.
-class Vst2BypassedByTheHost : public testing::TestWithParam<Precision>
+// The effect's editor opened in a host window on the display, as a host opens it.
+class Vst2EditorInHostWindow : public testing::Test
 {
 protected:
-    void SetUp() override
+    void openEditor (bool doublePrecision)
     {
-        ASSERT_NE (host.effect(), nullptr);
-        host.start (48000.0, blockSize, GetParam().doublePrecision);
+        ASSERT_NE (host->effect(), nullptr);
+        host->start (48000.0, blockSize, doublePrecision);
 
         ERect* size = nullptr;
-        host.dispatch (effEditGetRect, 0, 0, &size);
+        host->dispatch (effEditGetRect, 0, 0, &size);
         ASSERT_NE (size, nullptr);
         // Below where the other tests open their windows.
         window = std::make_unique<HostWindow> (juce::Rectangle<int> (40, 400, size->right - size->left,
                                                                      size->bottom - size->top));
         ASSERT_NE (window->parentHandle(), nullptr);
-        ASSERT_EQ (host.dispatch (effEditOpen, 0, 0, window->parentHandle()), 1);
+        ASSERT_EQ (host->dispatch (effEditOpen, 0, 0, window->parentHandle()), 1);
         editorOpen = true;
 
         ASSERT_TRUE (waitUntilShowing ([] (const auto& frame) { return showsLamp (frame, Lamps::power())
@@ -310,11 +315,50 @@ protected:
                                        "opened"));
     }
 
-    void TearDown() override
+    void closeEditor()
     {
         if (editorOpen)
-            host.dispatch (effEditClose);
+            host->dispatch (effEditClose);
+
+        editorOpen = false;
     }
+
+    void TearDown() override { closeEditor(); }
+
+    // What hosts do while idle: they handle their windows' events and give the editor its idle call,
+    // in which the framework's Linux event loop runs on the host's thread.
+    void idle()
+    {
+        window->dispatchEvents();
+        host->dispatch (effEditIdle);
+        pauseBriefly();
+    }
+
+    // Waits until the window shows what is asked, idling meanwhile.
+    bool waitUntilShowing (const std::function<bool (const juce::Image&)>& expected, const juce::String& viewName)
+    {
+        juce::Image frame;
+
+        if (waitUntil ([&] { frame = window->picture(); return frame.isValid() && expected (frame); }, 10.0, [this] { idle(); }))
+            return true;
+
+        saveForViewing (frame, "vst2-" + viewName + "-unexpected");
+        return false;
+    }
+
+    std::unique_ptr<Vst2Host> host = std::make_unique<Vst2Host> (pluginPath);
+    std::unique_ptr<HostWindow> window;
+
+private:
+    bool editorOpen = false;
+};
+
+// Only the panel's own buttons arm RECORD and end a take: the effect has no parameters.
+class Vst2BypassedByTheHost : public Vst2EditorInHostWindow,
+                              public testing::WithParamInterface<Precision>
+{
+protected:
+    void SetUp() override { openEditor (GetParam().doublePrecision); }
 
     // Clicks the control and waits until the RECORD lamp shows it armed, or no longer.
     void click (const Lamp& control, bool armedAfter)
@@ -326,7 +370,7 @@ protected:
             << "the click on " << control.name << " took no effect";
     }
 
-    VstIntPtr bypass (bool on) { return host.dispatch (setBypassOpcode, 0, on ? 1 : 0); }
+    VstIntPtr bypass (bool on) { return host->dispatch (setBypassOpcode, 0, on ? 1 : 0); }
 
     void expectPlayingFromTakeStart (unsigned signal, unsigned heard, const char* what)
     {
@@ -340,34 +384,10 @@ private:
     void expectHeard (bool playing, int64_t from, int blocks, unsigned signal, unsigned heard, const char* what)
     {
         if (GetParam().doublePrecision)
-            ::expectHeard<double> (host, playing, from, blocks, signal, heard, what);
+            ::expectHeard<double> (*host, playing, from, blocks, signal, heard, what);
         else
-            ::expectHeard<float> (host, playing, from, blocks, signal, heard, what);
+            ::expectHeard<float> (*host, playing, from, blocks, signal, heard, what);
     }
-
-    // Waits until the window shows what is asked, idling as hosts do meanwhile: they handle their
-    // windows' events and give the editor its idle call, in which the framework's Linux event loop
-    // runs on the host's thread.
-    bool waitUntilShowing (const std::function<bool (const juce::Image&)>& expected, const juce::String& viewName)
-    {
-        juce::Image frame;
-        const auto idle = [this]
-        {
-            window->dispatchEvents();
-            host.dispatch (effEditIdle);
-            pauseBriefly();
-        };
-
-        if (waitUntil ([&] { frame = window->picture(); return frame.isValid() && expected (frame); }, 10.0, idle))
-            return true;
-
-        saveForViewing (frame, "vst2-" + viewName + "-unexpected");
-        return false;
-    }
-
-    Vst2Host host { pluginPath };
-    std::unique_ptr<HostWindow> window;
-    bool editorOpen = false;
 };
 } // namespace
 
@@ -399,6 +419,77 @@ TEST_P (Vst2BypassedByTheHost, PlaysNoTakeUntilTheBypassEnds)
 
 INSTANTIATE_TEST_SUITE_P (Precisions, Vst2BypassedByTheHost,
                           testing::Values (Precision { "Float", false }, Precision { "Double", true }), CaseName());
+
+namespace
+{
+// The About box's title in each of its languages.
+const juce::StringArray aboutBoxTitles { "About Tarvix", juce::String::fromUTF8 ("Tarvixについて"),
+                                         juce::String::fromUTF8 ("关于Tarvix") };
+
+// Closes the About box after `seconds` if it is still up then, from a thread of its own: an effect
+// whose click waits for the box to close then returns, and the test fails instead of hanging.
+class ForgottenAboutBoxCloser
+{
+public:
+    explicit ForgottenAboutBoxCloser (double seconds)
+        : closer ([this, seconds]
+          {
+              std::unique_lock<std::mutex> lock (mutex);
+
+              if (! finished.wait_for (lock, std::chrono::duration<double> (seconds), [this] { return done; }))
+                  for (auto* box : findShownWindows (aboutBoxTitles))
+                      askToClose (box);
+          })
+    {
+    }
+
+    ~ForgottenAboutBoxCloser()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            done = true;
+        }
+
+        finished.notify_one();
+        closer.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread closer;
+};
+
+using Vst2EditorAboutBox = Vst2EditorInHostWindow;
+} // namespace
+
+TEST_F (Vst2EditorAboutBox, LeavesTheHostRunningAndGoesWithTheUnloadedLibrary)
+{
+    openEditor (false);
+    const ForgottenAboutBoxCloser closer (5.0);
+    ASSERT_TRUE (window->click (PanelLayout::logo.getCentre()));
+
+    double longestIdleSeconds = 0.0;
+    const auto shown = waitUntil ([] { return ! findShownWindows (aboutBoxTitles).empty(); }, 10.0, [&]
+    {
+        const auto start = Clock::now();
+        idle();
+        longestIdleSeconds = std::max (longestIdleSeconds, secondsSince (start));
+    });
+
+    EXPECT_TRUE (shown) << "no About box on the display";
+    EXPECT_LT (longestIdleSeconds, 1.0) << "the host was held until the About box closed";
+
+    // With the box up, the host closes the editor; the box stays until the host closes the effect
+    // and unloads the library.
+    closeEditor();
+    EXPECT_FALSE (findShownWindows (aboutBoxTitles).empty()) << "the About box went with the editor";
+    host.reset();
+
+    EXPECT_FALSE (LoadedLibrary::isInProcess (pluginPath));
+    EXPECT_TRUE (findShownWindows (aboutBoxTitles).empty()) << "the About box outlived the library";
+}
 
 #ifdef __linux__
 // The host itself, checked against a VST 2.4 plug-in that another maker built on other headers.

@@ -10,6 +10,7 @@
 #endif
 
 #include <cstdint>
+#include <iterator>
 
 #ifdef _WIN32
 namespace
@@ -136,6 +137,34 @@ juce::Image screenshot (void* nativeWindow)
     ReleaseDC (nullptr, screen);
     return image;
 }
+
+std::vector<void*> findShownWindows (const juce::StringArray& titles)
+{
+    struct Search
+    {
+        const juce::StringArray& titles;
+        std::vector<void*> found;
+    } search { titles, {} };
+
+    EnumWindows ([] (HWND window, LPARAM searchAddress) -> BOOL
+    {
+        auto& search = *reinterpret_cast<Search*> (searchAddress);
+        WCHAR title[256] {};
+        GetWindowTextW (window, title, (int) std::size (title));
+
+        if (IsWindowVisible (window) && search.titles.contains (juce::String (title)))
+            search.found.push_back (window);
+
+        return TRUE;
+    }, reinterpret_cast<LPARAM> (&search));
+
+    return search.found;
+}
+
+void askToClose (void* window)
+{
+    PostMessageW (static_cast<HWND> (window), WM_CLOSE, 0, 0);
+}
 #else
 namespace
 {
@@ -244,5 +273,61 @@ juce::Image screenshot (void* nativeWindow)
 
     XCloseDisplay (display);
     return image;
+}
+
+std::vector<void*> findShownWindows (const juce::StringArray& titles)
+{
+    std::vector<void*> found;
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return found;
+
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int numChildren = 0;
+
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &numChildren) != 0)
+    {
+        for (unsigned int i = 0; i < numChildren; ++i)
+        {
+            XWindowAttributes attributes {};
+            XTextProperty name {};
+
+            if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable
+                || XGetWMName (display, children[i], &name) == 0)
+                continue;
+
+            // The framework writes its titles as UTF-8.
+            const auto title = juce::String::fromUTF8 (reinterpret_cast<const char*> (name.value), (int) name.nitems);
+            XFree (name.value);
+
+            if (titles.contains (title))
+                found.push_back (reinterpret_cast<void*> (children[i]));
+        }
+
+        XFree (children);
+    }
+
+    XCloseDisplay (display);
+    return found;
+}
+
+void askToClose (void* window)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return;
+
+    XEvent message {};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = windowOf (window);
+    message.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent (display, windowOf (window), False, NoEventMask, &message);
+    XCloseDisplay (display);
 }
 #endif

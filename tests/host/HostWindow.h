@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
+#include <vector>
 
 class HostWindow
 {
@@ -39,3 +40,9 @@ juce::Image screenshot (void* window);
 
 // A real click of the display's pointer at `point` of the screen.
 bool clickOnScreen (juce::Point<int> point);
+
+// The top-level windows that the screen shows with one of `titles`: X Window ids or HWNDs.
+std::vector<void*> findShownWindows (const juce::StringArray& titles);
+
+// Asks a top-level window to close, as the close button of its frame does.
+void askToClose (void* window);

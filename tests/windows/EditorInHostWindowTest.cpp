@@ -1,6 +1,7 @@
 // The built VST3's editor in a Windows host's window, through the framework's VST3 hosting, with the
 // host's own view of the window that the plug-in makes inside it.
 
+#include "../MessageLoop.h"
 #include "../PanelPictures.h"
 #include "../host/HostWindow.h"
 #include "../host/Vst3Host.h"
@@ -102,7 +103,7 @@ TEST (EditorInHostWindow, OpensAtThePanelSizePaintsWhenAskedAndClosesCleanly)
 
     for (int attempt = 0; attempt < 50 && ! showsOpenedPanel (frame); ++attempt)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        runMessageLoop (100);
         RedrawWindow (pluginWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         frame = screenshot (pluginWindow);
     }
