@@ -3,9 +3,11 @@
 
 #include "MessageLoop.h"
 #include "PanelPictures.h"
+#include "host/AboutBoxOnScreen.h"
 #include "host/HostWindow.h"
 #include "host/TestSignal.h"
 #include "host/Vst3Host.h"
+#include "../editor/PanelLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +41,15 @@ public:
 
     ~PluginWindow()
     {
-        editor.reset();
+        closeEditor();
 
         if (plugin != nullptr)
             plugin->releaseResources();
     }
 
     bool isOpen() const { return editor != nullptr; }
+
+    void closeEditor() { editor.reset(); }
 
     // What the display shows in the window, as a person would see it.
     juce::Image picture() const { return screenshot (editor->getPeer()->getNativeHandle()); }
@@ -169,4 +173,26 @@ TEST (EndToEnd, OneRecordingStartToFinishWithClicksOnThePanel)
 
     window.process (false, takeStart);
     EXPECT_TRUE (window.waitUntilShowing ([] (const auto& f) { return dark (f, Lamps::play()); }, "host-stopped"));
+}
+
+// The framework shuts down in the module as its last instance goes, and takes a dialog that is up
+// with it; the host keeps the module loaded.
+TEST (EndToEnd, AboutBoxFromTheLogoStaysUntilTheHostRemovesTheInstance)
+{
+    auto window = std::make_unique<PluginWindow>();
+    ASSERT_TRUE (window->isOpen());
+    ASSERT_TRUE (window->waitUntilShowing ([] (const auto& f) { return lit (f, Lamps::power()); }, "before-about-box"));
+
+    {
+        const ForgottenAboutBoxCloser closer (5.0);
+        ASSERT_TRUE (window->click (PanelLayout::logo.getCentre()));
+        EXPECT_TRUE (waitUntil (isAboutBoxShown, 10.0, [] { runMessageLoop (20); })) << "no About box on the display";
+    }
+
+    window->closeEditor();
+    runMessageLoop (100);
+    EXPECT_TRUE (isAboutBoxShown()) << "the About box went with the editor";
+
+    window.reset();
+    EXPECT_FALSE (isAboutBoxShown()) << "the About box outlived the instance";
 }

@@ -4,6 +4,7 @@
 #include "PanelPictures.h"
 #include "WaitUntil.h"
 #include "../editor/PanelLayout.h"
+#include "host/AboutBoxOnScreen.h"
 #include "host/ExpectedIdentity.h"
 #include "host/HostWindow.h"
 #include "host/TestSignal.h"
@@ -13,17 +14,13 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <condition_variable>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -422,61 +419,26 @@ INSTANTIATE_TEST_SUITE_P (Precisions, Vst2BypassedByTheHost,
 
 namespace
 {
-// The About box's title in each of its languages.
-const juce::StringArray aboutBoxTitles { "About Tarvix", juce::String::fromUTF8 ("Tarvixについて"),
-                                         juce::String::fromUTF8 ("关于Tarvix") };
-
-// Closes the About box after `seconds` if it is still up then, from a thread of its own: an effect
-// whose click waits for the box to close then returns, and the test fails instead of hanging.
-class ForgottenAboutBoxCloser
-{
-public:
-    explicit ForgottenAboutBoxCloser (double seconds)
-        : closer ([this, seconds]
-          {
-              std::unique_lock<std::mutex> lock (mutex);
-
-              if (! finished.wait_for (lock, std::chrono::duration<double> (seconds), [this] { return done; }))
-                  for (auto* box : findShownWindows (aboutBoxTitles))
-                      askToClose (box);
-          })
-    {
-    }
-
-    ~ForgottenAboutBoxCloser()
-    {
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            done = true;
-        }
-
-        finished.notify_one();
-        closer.join();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::thread closer;
-};
-
 using Vst2EditorAboutBox = Vst2EditorInHostWindow;
 } // namespace
 
 TEST_F (Vst2EditorAboutBox, LeavesTheHostRunningAndGoesWithTheUnloadedLibrary)
 {
     openEditor (false);
-    const ForgottenAboutBoxCloser closer (5.0);
-    ASSERT_TRUE (window->click (PanelLayout::logo.getCentre()));
-
     double longestIdleSeconds = 0.0;
-    const auto shown = waitUntil ([] { return ! findShownWindows (aboutBoxTitles).empty(); }, 10.0, [&]
+    bool shown = false;
+
     {
-        const auto start = Clock::now();
-        idle();
-        longestIdleSeconds = std::max (longestIdleSeconds, secondsSince (start));
-    });
+        const ForgottenAboutBoxCloser closer (5.0);
+        ASSERT_TRUE (window->click (PanelLayout::logo.getCentre()));
+
+        shown = waitUntil (isAboutBoxShown, 10.0, [&]
+        {
+            const auto start = Clock::now();
+            idle();
+            longestIdleSeconds = std::max (longestIdleSeconds, secondsSince (start));
+        });
+    }
 
     EXPECT_TRUE (shown) << "no About box on the display";
     EXPECT_LT (longestIdleSeconds, 1.0) << "the host was held until the About box closed";
@@ -484,11 +446,11 @@ TEST_F (Vst2EditorAboutBox, LeavesTheHostRunningAndGoesWithTheUnloadedLibrary)
     // With the box up, the host closes the editor; the box stays until the host closes the effect
     // and unloads the library.
     closeEditor();
-    EXPECT_FALSE (findShownWindows (aboutBoxTitles).empty()) << "the About box went with the editor";
+    EXPECT_TRUE (isAboutBoxShown()) << "the About box went with the editor";
     host.reset();
 
     EXPECT_FALSE (LoadedLibrary::isInProcess (pluginPath));
-    EXPECT_TRUE (findShownWindows (aboutBoxTitles).empty()) << "the About box outlived the library";
+    EXPECT_FALSE (isAboutBoxShown()) << "the About box outlived the library";
 }
 
 #ifdef __linux__

@@ -149,8 +149,9 @@ std::vector<void*> findShownWindows (const juce::StringArray& titles)
     EnumWindows ([] (HWND window, LPARAM searchAddress) -> BOOL
     {
         auto& search = *reinterpret_cast<Search*> (searchAddress);
+        // Read without a message to the window's thread, which may not be handling any.
         WCHAR title[256] {};
-        GetWindowTextW (window, title, (int) std::size (title));
+        InternalGetWindowText (window, title, (int) std::size (title));
 
         if (IsWindowVisible (window) && search.titles.contains (juce::String (title)))
             search.found.push_back (window);
