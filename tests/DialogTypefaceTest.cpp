@@ -81,7 +81,7 @@ void PrintTo (const LanguageCase& language, std::ostream* os) { *os << language.
 
 // What the dialogs must draw with once an editor has opened in the language, starting from the
 // framework's default: the named typeface where the framework has a font of that name, else the font
-// that fontconfig picks for the language.
+// that draws the language.
 juce::Typeface::Ptr expectedTypeface (const LanguageCase& language)
 {
     if (language.typefaceName == nullptr)
@@ -90,7 +90,7 @@ juce::Typeface::Ptr expectedTypeface (const LanguageCase& language)
     if (juce::Font::findAllTypefaceNames().contains (language.typefaceName))
         return juce::Typeface::createSystemTypefaceFor (juce::Font (language.typefaceName, 16.0f, juce::Font::plain));
 
-    return typefaceOfFile (fontFileFontconfigPicks (language.fontconfigLanguage));
+    return typefaceOfFile (fontFileDrawingLanguage (language.fontconfigLanguage));
 }
 
 const LanguageCase japanese { "ja_JP.UTF-8", "Meiryo UI", "ja" };
@@ -226,6 +226,9 @@ struct DamagedFontCase
 
 void PrintTo (const DamagedFontCase& damaged, std::ostream* os) { *os << damaged.name; }
 
+// A TrueType collection whose first face draws both languages, from the tests' packages.
+const juce::File wenQuanYiCollection ("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+
 // Ends a death test's child process with the verdict of what it ran in it. Of the child, the death
 // test shows only its standard error, so each failure is told there.
 [[noreturn]] void exitWithVerdict (const std::function<void()>& run)
@@ -245,14 +248,14 @@ void PrintTo (const DamagedFontCase& damaged, std::ostream* os) { *os << damaged
 class AboutBoxWithDamagedLanguageFont : public AboutBoxTest, public testing::WithParamInterface<DamagedFontCase>
 {
 public:
-    // The only font that fontconfig lists for the language is a damaged copy of the system's, or that
-    // and then an intact copy. The dialogs draw with the intact copy where there is one, else keep the
+    // The only font that fontconfig lists for the language is a damaged copy of a font that the tests
+    // install, whose every kind of damage does what it says, or that and then an intact copy. The dialogs draw with the intact copy where there is one, else keep the
     // framework's default typeface, whose Latin text draws.
     void openAboutBoxOverDamagedFont()
     {
         const auto& damaged = GetParam();
         const auto* fontconfigLanguage = damaged.language.fontconfigLanguage;
-        const DamagedFontFolder fonts (fontFileFontconfigPicks (fontconfigLanguage), damaged.damage, damaged.intactCopyFollows);
+        const DamagedFontFolder fonts (wenQuanYiCollection, damaged.damage, damaged.intactCopyFollows);
         ASSERT_EQ (fontFileFontconfigPicks (fontconfigLanguage, fonts.getConfigFile()), fonts.getDamagedCopy()) << "fontconfig passes the damaged copy over";
 
         // Nothing in this process has asked fontconfig anything yet, so it reads this set-up.
@@ -297,7 +300,7 @@ TEST (LanguageTypefaces, OnePerLanguageOfTheFontThatFontconfigPicksAndNoneWhereN
 {
     const auto japaneseTypeface = getTypefaceForLanguage ("ja");
     ASSERT_NE (japaneseTypeface, nullptr);
-    EXPECT_EQ (japaneseTypeface->getName(), typefaceOfFile (fontFileFontconfigPicks ("ja"))->getName());
+    EXPECT_EQ (japaneseTypeface->getName(), typefaceOfFile (fontFileDrawingLanguage ("ja"))->getName());
     EXPECT_EQ (getTypefaceForLanguage ("ja"), japaneseTypeface);
 
     // Where no font covers a language, fontconfig still picks one: a Latin font, here for Sinhala.
