@@ -218,7 +218,8 @@ namespace
 {
 // Fonts that the tests install. A TrueType collection whose first face draws both languages:
 const juce::File wenQuanYi ("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-// A font for Japanese that maps no Latin letter, which the framework draws with its fallback font:
+// A font for Japanese that maps no Latin letter, not damaged for that: the framework draws each of those
+// as the face's box for a missing character.
 const juce::File droidSansFallback ("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
 
 struct DamagedFontCase
@@ -253,8 +254,8 @@ class AboutBoxWithDamagedLanguageFont : public AboutBoxTest, public testing::Wit
 public:
     // The only font that fontconfig lists for the language is a damaged copy of a font that the tests
     // install, so that each kind of damage does what it says, or that and then an intact copy. The
-    // dialogs draw with the intact copy where there is one, else keep the framework's default
-    // typeface, whose Latin text draws.
+    // dialogs draw with the intact copy, the language included, where there is one, else keep the
+    // framework's default typeface, whose Latin text draws.
     void openAboutBoxOverDamagedFont()
     {
         const auto& damaged = GetParam();
@@ -272,6 +273,9 @@ public:
                                                         : juce::Font::getDefaultTypefaceForFont (juce::Font());
         EXPECT_EQ (dialogTypefaceName(), damaged.intactCopyFollows ? expected->getName() : juce::String());
         expectDrawnAs (alertFont, expected, versionLine());
+
+        if (damaged.intactCopyFollows)
+            expectDrawnAs (alertFont, expected, getAboutTexts (getDisplayLanguageTag()).noticeMessage);
     }
 };
 
@@ -296,7 +300,7 @@ const DamagedFontCase damagedFontCases[] {
 } // namespace
 
 // Each case runs in a child process, so that a crash fails that case alone.
-TEST_P (AboutBoxWithDamagedLanguageFont, OpensAndItsDialogsDrawTheirLatinText)
+TEST_P (AboutBoxWithDamagedLanguageFont, OpensAndItsDialogsDrawAsTheIntactCopyElseTheDefaultTypefaceDoes)
 {
     // The framework's threads, which the dialogs need, do not survive a mere fork: the child starts
     // afresh, and in English, so that its first editor leaves fontconfig alone.
