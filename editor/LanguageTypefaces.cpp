@@ -43,11 +43,39 @@ bool drawsLanguage (FcPattern* font, const FcChar8* language)
         && FcLangSetHasLang (languages, language) == FcLangEqual;
 }
 
+// The framework divides by the face's height, and draws a character as the outline that it loads as
+// here, or with its fallback font where the face maps none. Tables damaged after fontconfig read them
+// can leave a face that has no height, maps nothing, or loads every glyph empty.
+bool drawsText (FT_Face face, const juce::String& text)
+{
+    if (face->ascender - face->descender <= 0)
+        return false;
+
+    auto mapsAny = false;
+
+    for (const auto character : text)
+    {
+        const auto glyph = FT_Get_Char_Index (face, static_cast<FT_ULong> (character));
+
+        if (glyph == 0 || juce::CharacterFunctions::isWhitespace (character))
+            continue;
+
+        if (FT_Load_Glyph (face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) != 0
+            || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_contours <= 0)
+            return false;
+
+        mapsAny = true;
+    }
+
+    return mapsAny;
+}
+
 // The framework makes its typeface of face 0 of the bytes and picks a character map for it, the
 // Unicode one or else the first, checking neither: a file that fontconfig listed but that has since
-// been damaged would crash it. The same FreeType it draws with tries both first. The face must also
-// carry the family name that the typeface is known by.
-bool isUsableFace (const juce::MemoryBlock& data)
+// been damaged would crash it, or leave the dialogs blank. The same FreeType it draws with tries
+// them first, with the same character map. The face must also carry the family name that the
+// typeface is known by.
+bool drawsTextWithFirstFace (const juce::MemoryBlock& data, const juce::String& text)
 {
     FT_Library library = nullptr;
 
@@ -62,11 +90,14 @@ bool isUsableFace (const juce::MemoryBlock& data)
 
     const FreeTypeFace faceOwner (face);
 
-    return (FT_Select_Charmap (face, FT_ENCODING_UNICODE) == 0 || face->num_charmaps > 0)
-        && face->family_name != nullptr && *face->family_name != 0;
+    if (FT_Select_Charmap (face, FT_ENCODING_UNICODE) != 0
+        && (face->num_charmaps == 0 || FT_Set_Charmap (face, face->charmaps[0]) != 0))
+        return false;
+
+    return face->family_name != nullptr && *face->family_name != 0 && drawsText (face, text);
 }
 
-juce::Typeface::Ptr readTypeface (const juce::File& file)
+juce::Typeface::Ptr readTypeface (const juce::File& file, const juce::String& text)
 {
     juce::FileInputStream stream (file);
 
@@ -76,13 +107,13 @@ juce::Typeface::Ptr readTypeface (const juce::File& file)
     juce::MemoryBlock data;
     stream.readIntoMemoryBlock (data, (ssize_t) maxFontFileBytes);
 
-    if (! stream.isExhausted() || ! isUsableFace (data))
+    if (! stream.isExhausted() || ! drawsTextWithFirstFace (data, text))
         return nullptr;
 
     return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 }
 
-juce::Typeface::Ptr findTypeface (const juce::String& fontconfigLanguage)
+juce::Typeface::Ptr findTypeface (const juce::String& fontconfigLanguage, const juce::String& text)
 {
     const auto* language = fontconfigText (fontconfigLanguage.toRawUTF8());
     const Pattern wanted (FcPatternCreate());
@@ -111,7 +142,7 @@ juce::Typeface::Ptr findTypeface (const juce::String& fontconfigLanguage)
         const auto fileName = juce::String::fromUTF8 (reinterpret_cast<const char*> (path));
 
         if (juce::File::isAbsolutePath (fileName))
-            if (auto typeface = readTypeface (juce::File (fileName)))
+            if (auto typeface = readTypeface (juce::File (fileName), text))
                 return typeface;
     }
 
@@ -124,14 +155,14 @@ class LanguageTypefaces : private juce::DeletedAtShutdown
 public:
     ~LanguageTypefaces() override { clearSingletonInstance(); }
 
-    juce::Typeface::Ptr get (const juce::String& fontconfigLanguage)
+    juce::Typeface::Ptr get (const juce::String& fontconfigLanguage, const juce::String& text)
     {
         const auto known = typefaces.find (fontconfigLanguage);
 
         if (known != typefaces.end())
             return known->second;
 
-        return typefaces[fontconfigLanguage] = findTypeface (fontconfigLanguage);
+        return typefaces[fontconfigLanguage] = findTypeface (fontconfigLanguage, text);
     }
 
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (LanguageTypefaces)
@@ -144,8 +175,8 @@ private:
 JUCE_IMPLEMENT_SINGLETON (LanguageTypefaces)
 } // namespace
 
-juce::Typeface::Ptr getTypefaceForLanguage (const juce::String& fontconfigLanguage)
+juce::Typeface::Ptr getTypefaceForLanguage (const juce::String& fontconfigLanguage, const juce::String& text)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    return LanguageTypefaces::getInstance()->get (fontconfigLanguage);
+    return LanguageTypefaces::getInstance()->get (fontconfigLanguage, text);
 }

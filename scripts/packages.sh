@@ -22,6 +22,7 @@ test_packages=(
     googletest wine64
     fonts-dejavu-core          # the lettering of the panel artwork (resources/artwork)
     fonts-wqy-microhei         # a Chinese and Japanese font collection (.ttc) for the dialogs' texts
+    fonts-droid-fallback       # a Japanese font that maps no Latin letter, which the dialogs must still take
     fontconfig                 # fc-match, the tests' own pick of a font for a language
     # The editor tests run in real windows on a virtual display, and look at it through screenshots.
     xvfb xauth x11-utils xdotool imagemagick

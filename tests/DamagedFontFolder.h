@@ -7,7 +7,11 @@ enum class FontDamage
 {
     cutShort,          // a download or copy that stopped early
     overwritten,       // a file whose blocks were lost, read back as zeros
-    characterMapsLost  // the directory of its first face damaged so that no character map is left
+    characterMapsLost, // the directory of its first face damaged so that no character map is left
+    // The tables of its first face damaged so that it opens with a character map but draws nothing:
+    noHeight,          // 'hhea' with its ascender equal to its descender
+    glyphsPastEnd,     // 'loca' placing every glyph past the end of 'glyf', where each loads empty
+    noGlyphs           // 'maxp' counting no glyph, so that no character maps to one
 };
 
 // A fontconfig set-up of a test's own in a temporary folder, with no font but copies of `font`: one

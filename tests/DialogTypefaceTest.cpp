@@ -81,7 +81,7 @@ void PrintTo (const LanguageCase& language, std::ostream* os) { *os << language.
 
 // What the dialogs must draw with once an editor has opened in the language, starting from the
 // framework's default: the named typeface where the framework has a font of that name, else the font
-// that fontconfig picks for the language.
+// that draws the language.
 juce::Typeface::Ptr expectedTypeface (const LanguageCase& language)
 {
     if (language.typefaceName == nullptr)
@@ -90,7 +90,7 @@ juce::Typeface::Ptr expectedTypeface (const LanguageCase& language)
     if (juce::Font::findAllTypefaceNames().contains (language.typefaceName))
         return juce::Typeface::createSystemTypefaceFor (juce::Font (language.typefaceName, 16.0f, juce::Font::plain));
 
-    return typefaceOfFile (fontFileFontconfigPicks (language.fontconfigLanguage));
+    return typefaceOfFile (fontFileDrawingLanguage (language.fontconfigLanguage));
 }
 
 const LanguageCase japanese { "ja_JP.UTF-8", "Meiryo UI", "ja" };
@@ -216,10 +216,17 @@ INSTANTIATE_TEST_SUITE_P (Locales, AboutBoxByDisplayLanguage, displayLanguages, 
 
 namespace
 {
+// Fonts that the tests install. A TrueType collection whose first face draws both languages:
+const juce::File wenQuanYi ("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+// A font for Japanese that maps no Latin letter, not damaged for that: the framework draws each of those
+// as the face's box for a missing character.
+const juce::File droidSansFallback ("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
+
 struct DamagedFontCase
 {
     const char* name;
     LanguageCase language;
+    juce::File font;
     FontDamage damage;
     bool intactCopyFollows;
 };
@@ -245,14 +252,15 @@ void PrintTo (const DamagedFontCase& damaged, std::ostream* os) { *os << damaged
 class AboutBoxWithDamagedLanguageFont : public AboutBoxTest, public testing::WithParamInterface<DamagedFontCase>
 {
 public:
-    // The only font that fontconfig lists for the language is a damaged copy of the system's, or that
-    // and then an intact copy. The dialogs draw with the intact copy where there is one, else keep the
+    // The only font that fontconfig lists for the language is a damaged copy of a font that the tests
+    // install, so that each kind of damage does what it says, or that and then an intact copy. The
+    // dialogs draw with the intact copy, the language included, where there is one, else keep the
     // framework's default typeface, whose Latin text draws.
     void openAboutBoxOverDamagedFont()
     {
         const auto& damaged = GetParam();
         const auto* fontconfigLanguage = damaged.language.fontconfigLanguage;
-        const DamagedFontFolder fonts (fontFileFontconfigPicks (fontconfigLanguage), damaged.damage, damaged.intactCopyFollows);
+        const DamagedFontFolder fonts (damaged.font, damaged.damage, damaged.intactCopyFollows);
         ASSERT_EQ (fontFileFontconfigPicks (fontconfigLanguage, fonts.getConfigFile()), fonts.getDamagedCopy()) << "fontconfig passes the damaged copy over";
 
         // Nothing in this process has asked fontconfig anything yet, so it reads this set-up.
@@ -265,23 +273,34 @@ public:
                                                         : juce::Font::getDefaultTypefaceForFont (juce::Font());
         EXPECT_EQ (dialogTypefaceName(), damaged.intactCopyFollows ? expected->getName() : juce::String());
         expectDrawnAs (alertFont, expected, versionLine());
+
+        if (damaged.intactCopyFollows)
+            expectDrawnAs (alertFont, expected, getAboutTexts (getDisplayLanguageTag()).noticeMessage);
     }
 };
 
 const DamagedFontCase damagedFontCases[] {
-    { "ja_JP_CutShort_Alone",                      japanese,          FontDamage::cutShort,          false },
-    { "ja_JP_Overwritten_Alone",                   japanese,          FontDamage::overwritten,       false },
-    { "ja_JP_CharacterMapsLost_Alone",             japanese,          FontDamage::characterMapsLost, false },
-    { "zh_CN_CutShort_Alone",                      simplifiedChinese, FontDamage::cutShort,          false },
-    { "zh_CN_Overwritten_Alone",                   simplifiedChinese, FontDamage::overwritten,       false },
-    { "zh_CN_CharacterMapsLost_Alone",             simplifiedChinese, FontDamage::characterMapsLost, false },
-    { "ja_JP_Overwritten_IntactCopyFollows",       japanese,          FontDamage::overwritten,       true },
-    { "zh_CN_CharacterMapsLost_IntactCopyFollows", simplifiedChinese, FontDamage::characterMapsLost, true },
+    { "ja_JP_CutShort_Alone",                                japanese,          wenQuanYi,         FontDamage::cutShort,          false },
+    { "ja_JP_Overwritten_Alone",                             japanese,          wenQuanYi,         FontDamage::overwritten,       false },
+    { "ja_JP_CharacterMapsLost_Alone",                       japanese,          wenQuanYi,         FontDamage::characterMapsLost, false },
+    { "zh_CN_CutShort_Alone",                                simplifiedChinese, wenQuanYi,         FontDamage::cutShort,          false },
+    { "zh_CN_Overwritten_Alone",                             simplifiedChinese, wenQuanYi,         FontDamage::overwritten,       false },
+    { "zh_CN_CharacterMapsLost_Alone",                       simplifiedChinese, wenQuanYi,         FontDamage::characterMapsLost, false },
+    { "ja_JP_NoHeight_Alone",                                japanese,          wenQuanYi,         FontDamage::noHeight,          false },
+    { "ja_JP_GlyphsPastEnd_Alone",                           japanese,          wenQuanYi,         FontDamage::glyphsPastEnd,     false },
+    { "ja_JP_NoGlyphs_Alone",                                japanese,          wenQuanYi,         FontDamage::noGlyphs,          false },
+    { "zh_CN_NoHeight_Alone",                                simplifiedChinese, wenQuanYi,         FontDamage::noHeight,          false },
+    { "zh_CN_GlyphsPastEnd_Alone",                           simplifiedChinese, wenQuanYi,         FontDamage::glyphsPastEnd,     false },
+    { "zh_CN_NoGlyphs_Alone",                                simplifiedChinese, wenQuanYi,         FontDamage::noGlyphs,          false },
+    { "ja_JP_Overwritten_IntactCopyFollows",                 japanese,          wenQuanYi,         FontDamage::overwritten,       true },
+    { "zh_CN_CharacterMapsLost_IntactCopyFollows",           simplifiedChinese, wenQuanYi,         FontDamage::characterMapsLost, true },
+    { "ja_JP_GlyphsPastEnd_IntactCopyFollows",               japanese,          wenQuanYi,         FontDamage::glyphsPastEnd,     true },
+    { "ja_JP_CutShort_IntactCopyWithoutLatinLettersFollows", japanese,          droidSansFallback, FontDamage::cutShort,          true },
 };
 } // namespace
 
 // Each case runs in a child process, so that a crash fails that case alone.
-TEST_P (AboutBoxWithDamagedLanguageFont, OpensAndItsDialogsDrawTheirLatinText)
+TEST_P (AboutBoxWithDamagedLanguageFont, OpensAndItsDialogsDrawAsTheIntactCopyElseTheDefaultTypefaceDoes)
 {
     // The framework's threads, which the dialogs need, do not survive a mere fork: the child starts
     // afresh, and in English, so that its first editor leaves fontconfig alone.
@@ -295,15 +314,17 @@ INSTANTIATE_TEST_SUITE_P (Cases, AboutBoxWithDamagedLanguageFont, testing::Value
 
 TEST (LanguageTypefaces, OnePerLanguageOfTheFontThatFontconfigPicksAndNoneWhereNoFontDrawsTheLanguage)
 {
-    const auto japaneseTypeface = getTypefaceForLanguage ("ja");
+    const auto japaneseText = getAboutTexts ("ja-JP").aboutMessage;
+    const auto japaneseTypeface = getTypefaceForLanguage ("ja", japaneseText);
     ASSERT_NE (japaneseTypeface, nullptr);
-    EXPECT_EQ (japaneseTypeface->getName(), typefaceOfFile (fontFileFontconfigPicks ("ja"))->getName());
-    EXPECT_EQ (getTypefaceForLanguage ("ja"), japaneseTypeface);
+    EXPECT_EQ (japaneseTypeface->getName(), typefaceOfFile (fontFileDrawingLanguage ("ja"))->getName());
+    EXPECT_EQ (getTypefaceForLanguage ("ja", japaneseText), japaneseTypeface);
 
-    // Where no font covers a language, fontconfig still picks one: a Latin font, here for Sinhala.
+    // Where no font covers a language, fontconfig still picks one: a Latin font, here for Sinhala,
+    // which draws Latin text but not the language.
     if (runFontconfigTool ({ "fc-list", ":lang=si", "file" }).isNotEmpty())
         GTEST_SKIP() << "a font for Sinhala is installed";
 
     ASSERT_TRUE (fontFileFontconfigPicks ("si").existsAsFile());
-    EXPECT_EQ (getTypefaceForLanguage ("si"), nullptr);
+    EXPECT_EQ (getTypefaceForLanguage ("si", "Version"), nullptr);
 }

@@ -28,3 +28,21 @@ juce::File fontFileFontconfigPicks (const juce::String& fontconfigLanguage, cons
     const auto path = runFontconfigTool ({ "fc-match", "--format=%{file}", "sans-serif:lang=" + fontconfigLanguage }, configFile);
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
+
+juce::File fontFileDrawingLanguage (const juce::String& fontconfigLanguage)
+{
+    const auto ranking = runFontconfigTool ({ "fc-match", "--all", "--format=%{index}\t%{outline}\t%{lang}\t%{file}\n",
+                                              "sans-serif:lang=" + fontconfigLanguage });
+
+    for (const auto& entry : juce::StringArray::fromLines (ranking))
+    {
+        const auto fields = juce::StringArray::fromTokens (entry, "\t", {});
+
+        if (fields.size() == 4 && fields[0] == "0" && fields[1] == "True"
+            && juce::StringArray::fromTokens (fields[2], "|", {}).contains (fontconfigLanguage)
+            && juce::File::isAbsolutePath (fields[3]))
+            return juce::File (fields[3]);
+    }
+
+    return {};
+}

@@ -8,3 +8,8 @@ juce::String runFontconfigTool (juce::StringArray command, const juce::File& con
 
 // The font file that fontconfig picks for sans-serif text in the language, as fc-match tells a user.
 juce::File fontFileFontconfigPicks (const juce::String& fontconfigLanguage, const juce::File& configFile = {});
+
+// The font file that the editor draws the language with: of fontconfig's ranking for sans-serif text in
+// the language, as fc-match lists it unpruned, the first entry that is face 0 of an outline font that
+// covers the language. None where no entry is.
+juce::File fontFileDrawingLanguage (const juce::String& fontconfigLanguage);
