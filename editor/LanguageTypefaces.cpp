@@ -44,8 +44,9 @@ bool drawsLanguage (FcPattern* font, const FcChar8* language)
 }
 
 // The framework divides by the face's height, and draws a character as the outline that it loads as
-// here, or with its fallback font where the face maps none. Tables damaged after fontconfig read them
-// can leave a face that has no height, maps nothing, or loads every glyph empty.
+// here. Tables damaged after fontconfig read them can leave a face that has no height, maps nothing,
+// or loads every glyph empty. A character that the face does not map counts neither way: a font
+// for the language may lack Latin letters, and shows them as its missing-character box.
 bool drawsText (FT_Face face, const juce::String& text)
 {
     if (face->ascender - face->descender <= 0)
