@@ -4,11 +4,10 @@
 
 namespace
 {
-// The framework's alert window, answered without a modal state. The framework's VST 2.4 wrapper
-// dismisses a modal component that is up when the host closes the editor and leaves the editor to
-// its own timer, which on Linux runs only while the host idles an open editor: the closed editor
-// would linger, and go only as the effect closes, racing the framework's message thread as it starts
-// again.
+// The framework's alert window, answered through a callback instead of a modal state. The
+// framework's VST 2.4 wrapper dismisses a modal component that is up when the host closes the editor
+// and puts off deleting the editor; on Linux the editor would then linger until the effect closes,
+// and its deletion would race the framework's message thread as that starts again.
 class NonModalAlert : public juce::AlertWindow
 {
 public:
