@@ -20,14 +20,15 @@ std::vector<juce::TextButton*> getButtonsLeftToRight (juce::AlertWindow& alert)
     return buttons;
 }
 
-int countAlertsOnDesktop()
+// Shown or not: an answered alert stays on the desktop, hidden, until it is deleted.
+std::vector<juce::AlertWindow*> getAlertsOnDesktop()
 {
     auto& desktop = juce::Desktop::getInstance();
-    int alerts = 0;
+    std::vector<juce::AlertWindow*> alerts;
 
     for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)) != nullptr)
-            ++alerts;
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+            alerts.push_back (alert);
 
     return alerts;
 }
@@ -35,13 +36,9 @@ int countAlertsOnDesktop()
 
 juce::AlertWindow* findAlertUp()
 {
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); alert != nullptr && alert->isShowing())
-            return alert;
-
-    return nullptr;
+    const auto alerts = getAlertsOnDesktop();
+    const auto up = std::find_if (alerts.begin(), alerts.end(), [] (auto* alert) { return alert->isShowing(); });
+    return up != alerts.end() ? *up : nullptr;
 }
 
 const juce::String AlertAnswerer::escape;
@@ -60,7 +57,7 @@ AlertAnswerer::~AlertAnswerer()
 
 bool AlertAnswerer::waitForAnswers (size_t count)
 {
-    const auto allAnswered = [&] { return shown.size() >= count && countAlertsOnDesktop() == 0; };
+    const auto allAnswered = [&] { return shown.size() >= count && getAlertsOnDesktop().empty(); };
 
     if (! runMessageLoopUntil (allAnswered, 10.0 + count * patience / 1000.0))
         return false;
